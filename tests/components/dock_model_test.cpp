@@ -1,3 +1,5 @@
+#include <climits>
+
 #include <gtest/gtest.h>
 
 #include "dock_model.h"
@@ -101,6 +103,18 @@ TEST(DockRows, LimitToOneRowAndNegativeRows)
     ArrangeDockRows(negative, false, 300);
     EXPECT_EQ(0, negative[0].Row);
     EXPECT_EQ(1, negative[1].Row);
+}
+
+// Rows and positions come from the registry: the largest ones close up at
+// once and place the bar without overflowing.
+TEST(DockRows, HugeStoredRowsAndPositions)
+{
+    std::vector<TDockRowBar> bars = {Bar(1, INT_MAX, INT_MAX, 40), Bar(2, 0, 0, 40), Bar(3, INT_MAX - 1, 10, 40)};
+    TDockArrangement a = ArrangeDockRows(bars, false, 300);
+    ASSERT_EQ(3u, a.RowSizes.size());
+    EXPECT_EQ(1, Id(bars[2]));
+    EXPECT_EQ(2, bars[2].Row);
+    EXPECT_EQ(260, a.Places[2].Along);  // slid back from the far end to fit
 }
 
 TEST(DockRows, OneRowDockKeepsTheOrderOfTheStoredRows)

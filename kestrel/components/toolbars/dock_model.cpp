@@ -11,25 +11,17 @@ int HighestRow(const std::vector<TDockRowBar>& bars)
     return highest;
 }
 
-bool RowUsed(const std::vector<TDockRowBar>& bars, int row)
-{
-    for (const TDockRowBar& b : bars)
-        if (b.Row == row) return true;
-    return false;
-}
-
-// Rows numbered 0..n-1 without gaps.
+// Rows numbered 0..n-1 without gaps: each row becomes its rank among the
+// rows in use. Stored rows come from the registry, so a row of 2^31 must
+// cost no more than a row of 2.
 void CloseEmptyRows(std::vector<TDockRowBar>& bars)
 {
-    int r = 0;
-    while (r <= HighestRow(bars)) {
-        if (RowUsed(bars, r)) {
-            ++r;
-            continue;
-        }
-        for (TDockRowBar& b : bars)
-            if (b.Row > r) --b.Row;
-    }
+    std::vector<int> used;
+    for (const TDockRowBar& b : bars) used.push_back(b.Row);
+    std::sort(used.begin(), used.end());
+    used.erase(std::unique(used.begin(), used.end()), used.end());
+    for (TDockRowBar& b : bars)
+        b.Row = int(std::lower_bound(used.begin(), used.end(), b.Row) - used.begin());
 }
 
 // A full-size bar keeps its row to itself; the others (and every row above)
@@ -87,8 +79,12 @@ TDockArrangement ArrangeDockRows(std::vector<TDockRowBar>& Bars, bool LimitToOne
     // After the sort: bars of a dock limited to one row keep the order of
     // their rows. A negative stored row would escape the gap closing, which
     // starts at 0.
-    for (TDockRowBar& b : Bars)
+    // A stored position beyond any dock's length would only overflow the
+    // sums below; the bar ends up at the row's end either way.
+    for (TDockRowBar& b : Bars) {
         if (b.Row < 0 || LimitToOneRow) b.Row = 0;
+        b.Pos = std::min(b.Pos, DockMaxPos);
+    }
     CloseEmptyRows(Bars);
     PackRows(Bars);
     int rows = HighestRow(Bars) + 1;

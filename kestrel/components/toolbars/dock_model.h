@@ -34,6 +34,9 @@ struct TDockArrangement {
 // The frame a docked bar has across its row: two pixels on either side.
 const int DockBarFrame = 4;
 
+// No dock is longer than a window coordinate reaches.
+const int DockMaxPos = 32767;
+
 // Sorts Bars by (Row, Pos), keeping list order for equal keys, then packs
 // and places them in ClientLength. Rows left empty are closed up; a
 // full-size bar sharing a row pushes the others one row further; a row too
