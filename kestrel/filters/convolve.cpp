@@ -2,6 +2,9 @@
 
 #include <emmintrin.h>
 #include <math.h>
+#include <stdint.h>
+
+#include "exceptions.h"
 
 namespace {
 
@@ -46,7 +49,11 @@ Convolver::Convolver(Buffer& saved, const ConvolveKernel& k) : saved_(saved)
         for (int c = 0; c < size_; c++) coeffs_[r * size_ + c] = float(k.weights[(r + skip) * 5 + c + skip]) / div;
     bias_ = float(k.bias);
     width_ = saved.Width();
-    rows_.assign(size_t(size_) * (width_ + 2 * radius_) * 4, 0.0f);
+    // Counted in 64 bits: on a picture some hundred million pixels wide the
+    // 32-bit product wraps to a few floats and the rows would be written past them.
+    const uint64_t floats = uint64_t(size_) * (uint64_t(width_) + 2 * radius_) * 4;
+    if (floats > rows_.max_size()) throw EOutOfMemory();
+    rows_.assign(size_t(floats), 0.0f);
     rowOfSlot_.assign(size_, -1);
 }
 

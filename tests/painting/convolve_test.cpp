@@ -8,6 +8,7 @@
 
 #include "acffile.h"
 #include "convolve.h"
+#include "exceptions.h"
 #include "weightedit.h"
 
 namespace {
@@ -152,6 +153,19 @@ TEST(Convolve, DivisorOutOfRangeIsClamped)
     Convolver(saved, one).Run(b, saved.GetRect(), false);
     for (int y = 0; y < 4; y++)
         for (int x = 0; x < 5; x++) ASSERT_EQ(*b.At(x, y), *a.At(x, y));
+}
+
+// The row cache of a picture 214,748,361 pixels wide is 2^32 + 4 floats:
+// in 32 bits that wrapped to 4, and the rows were written far past them.
+TEST(Convolve, RowCacheTooLargeForTheAddressSpaceIsRefused)
+{
+    if (sizeof(size_t) > 4) GTEST_SKIP() << "the product only wraps in a 32-bit program";
+    unsigned long pixel = 0;
+    Buffer wide;
+    wide.Alloc(Pair<int>{214748361, 1}, &pixel, 1);
+    ConvolveKernel k = DefaultConvolveKernel();
+    k.weights[0] = 1;  // the 5x5 kernel, radius 2
+    EXPECT_THROW(Convolver(wide, k), EOutOfMemory);
 }
 
 TEST(AcfFile, RoundTripsAndRefusesShortFiles)
