@@ -91,7 +91,14 @@ LRESULT CALLBACK ControlWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     if (!control && creating) {
         control = creating;
         creating = nullptr;
-        WindowBinding::Bind(hwnd, control);
+        try {
+            WindowBinding::Bind(hwnd, control);
+        } catch (...) {
+            // No memory to remember the window: it lives unbound, with the
+            // system's handling, rather than end the program here.
+            HandleCallbackException();
+            return DefWindowProcA(hwnd, msg, wp, lp);
+        }
     }
     if (!control) return DefWindowProcA(hwnd, msg, wp, lp);
     return WindowBinding::Dispatch(control, hwnd, msg, wp, lp);

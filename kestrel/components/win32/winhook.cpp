@@ -159,7 +159,14 @@ LRESULT CALLBACK HookWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     auto it = ByWindow().find(hwnd);
     if (it != ByWindow().end()) {
         std::shared_ptr<THookObject> o = it->second;  // keeps it alive if a handler unhooks
-        return Dispatch(o, hwnd, msg, wp, lp);
+        try {
+            return Dispatch(o, hwnd, msg, wp, lp);
+        } catch (...) {
+            // Only the copy of the hook list can fail (out of memory); the
+            // window still gets its own handling.
+            HandleCallbackException();
+            return CallWindowProcA(o->OldProc, hwnd, msg, wp, lp);
+        }
     }
     auto pass = PassThrough().find(hwnd);
     if (pass != PassThrough().end()) {

@@ -8,10 +8,16 @@
 
 namespace {
 
+// Called from inside the system's enumeration: no exception may leave it.
+// Out of memory ends the list with the faces gathered so far.
 int CALLBACK AddFace(const LOGFONTA* font, const TEXTMETRICA*, DWORD, LPARAM data)
 {
-    if (font->lfFaceName[0] != '@') reinterpret_cast<std::vector<std::string>*>(data)->push_back(font->lfFaceName);
-    return 1;
+    try {
+        if (font->lfFaceName[0] != '@') reinterpret_cast<std::vector<std::string>*>(data)->push_back(font->lfFaceName);
+        return 1;
+    } catch (...) {
+        return 0;
+    }
 }
 
 }  // namespace

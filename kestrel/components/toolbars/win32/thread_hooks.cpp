@@ -36,7 +36,15 @@ THookRegistry& Registry()
 
 void Dispatch(THookProcKind kind, HWND wnd, WPARAM wParam, LPARAM lParam)
 {
-    for (THookKey key : Registry().ProcsFor(kind)) {
+    // The walk works on a copy; without memory for it the hook passes the
+    // message on untouched rather than let the failure into the system's frames.
+    std::vector<THookKey> procs;
+    try {
+        procs = Registry().ProcsFor(kind);
+    } catch (...) {
+        return;
+    }
+    for (THookKey key : procs) {
         // A procedure may have been removed by an earlier one of this walk.
         if (!Registry().IsRegistered(key)) continue;
         try {
