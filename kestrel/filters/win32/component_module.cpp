@@ -3,9 +3,9 @@
 #include "component_descriptor.h"
 #include "seh_guard.h"
 
-namespace {
+#include <utility>
 
-void* Export(HMODULE module, const char* name) { return reinterpret_cast<void*>(GetProcAddress(module, name)); }
+namespace {
 
 struct DescriptorFetch {
     const char* const* data;  // KSCDESC: the export's address holds the text pointer
@@ -27,28 +27,19 @@ void FetchDescriptor(void* arg)
 
 bool LoadComponentModule(const std::string& path, ComponentModule& out)
 {
-    HMODULE module = LoadLibraryA(path.c_str());
+    TLoadedModule module(LoadLibraryA(path.c_str()));
     if (!module)
         return false;
-    DescriptorFetch fetch{static_cast<const char* const*>(Export(module, "KSCDESC")),
-                          reinterpret_cast<const char* (*)()>(Export(module, "KSCGETDESC")), {}};
-    ComponentProcessFn process = reinterpret_cast<ComponentProcessFn>(Export(module, "KSCPROCESS"));
+    DescriptorFetch fetch{static_cast<const char* const*>(module.Export("KSCDESC")),
+                          reinterpret_cast<const char* (*)()>(module.Export("KSCGETDESC")), {}};
+    ComponentProcessFn process = reinterpret_cast<ComponentProcessFn>(module.Export("KSCPROCESS"));
     double version = 0;
     if (!process || (!fetch.data && !fetch.function) || GuardedCall(FetchDescriptor, &fetch) != 0 ||
-        !ComponentVersionAccepted(DescriptorValue(fetch.text, "Ver"), version)) {
-        FreeLibrary(module);
+        !ComponentVersionAccepted(DescriptorValue(fetch.text, "Ver"), version))
         return false;
-    }
-    out.module = module;
-    out.process = process;
     out.descriptor = fetch.text;
+    out.module = std::move(module);
+    out.process = process;
     out.version = version;
     return true;
-}
-
-void FreeComponentModule(ComponentModule& component)
-{
-    if (component.module)
-        FreeLibrary(component.module);
-    component = ComponentModule();
 }

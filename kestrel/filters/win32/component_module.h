@@ -5,12 +5,14 @@
 #define KESTREL_COMPONENT_MODULE_H
 
 #include "component_call.h"
-#include "winapi.h"
+#include "loadedmodule.h"
 
 #include <string>
 
+// Owns the DLL: it is freed when the value goes or is replaced, on every
+// way out of the code that loaded it.
 struct ComponentModule {
-    HMODULE module = nullptr;
+    TLoadedModule module;
     ComponentProcessFn process = nullptr;
     std::string descriptor;
     double version = 0;
@@ -20,7 +22,5 @@ struct ComponentModule {
 // descriptor or no KSCPROCESS, or declares a version that is missing, not a
 // number or below 2.
 bool LoadComponentModule(const std::string& path, ComponentModule& out);
-
-void FreeComponentModule(ComponentModule& component);
 
 #endif

@@ -125,8 +125,8 @@ public:
         ComponentModule m;
         if (!LoadComponentModule(path.c_str(), m)) return;
         ComponentEntry e = DescribeComponent(m.descriptor, path.c_str(), m.version);
-        if (!e.icon.empty() && firstScan_) e.toolIcon = AddIconButton(e, m.module, firstIcon_);
-        FreeComponentModule(m);
+        if (!e.icon.empty() && firstScan_) e.toolIcon = AddIconButton(e, m.module.Get(), firstIcon_);
+        m = ComponentModule();  // the DLL is needed again only while the component is used
         const int index = AddComponent(e);
         if (index < 0) return;
         if (parent_->GetCount() == 1) NewMenuItem(parent_, "-", 0, nullptr);

@@ -346,7 +346,7 @@ void P_component::EndActivation(bool keepDialog)
         if (keepDialog) f->FreeRows();
         else ReleaseComponentDialog(f);
     }
-    FreeComponentModule(module_);
+    module_ = ComponentModule();
     if (!keepResult) RestorePicture();
     savedValid_ = false;
     saved.Free();

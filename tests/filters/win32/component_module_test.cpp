@@ -20,8 +20,7 @@ TEST(ComponentModule, OnlyComponentsOfVersionTwoLoad)
     for (const auto& c : cases) {
         ComponentModule m;
         EXPECT_EQ(LoadComponentModule(Folder + c.file, m), c.loads) << c.file;
-        EXPECT_EQ(m.module != nullptr, c.loads) << c.file;
-        FreeComponentModule(m);
+        EXPECT_EQ(bool(m.module), c.loads) << c.file;
     }
 }
 
@@ -32,9 +31,8 @@ TEST(ComponentModule, DescriptorFunctionServesWithoutTheDataExport)
     EXPECT_EQ(DescriptorValue(m.descriptor, "Name"), "Wrong");
     EXPECT_DOUBLE_EQ(m.version, 2);
     EXPECT_NE(m.process, nullptr);
-    FreeComponentModule(m);
-    EXPECT_EQ(m.module, nullptr);
+    m = ComponentModule();
+    EXPECT_FALSE(m.module);
     ASSERT_TRUE(LoadComponentModule(Folder + "desc.ksc", m));
     EXPECT_EQ(DescriptorValue(m.descriptor, "Name"), "Desc");
-    FreeComponentModule(m);
 }
