@@ -8,6 +8,7 @@
 #include "lang.h"
 #include "sysutils.h"
 #include "colorsel.h"
+#include "component_memory.h"
 #include "component_setparam.h"
 #include "component_table.h"
 #include "component_tool.h"
@@ -720,8 +721,8 @@ void TCompForm::SetParam(int n, int subCommand, long lParam)
     ComponentParam& p = e->params[size_t(i)];
     CompParamRow& r = Rows[i];
     if (subCommand == CSP_CAPTION) {
-        if (!lParam) return;
-        const AnsiString text = reinterpret_cast<const char*>(lParam);
+        AnsiString text;
+        if (!ReadComponentText(lParam, text)) return;
         if (p.kind == CPK_BUTTON) static_cast<TButton*>(r.main)->SetCaption(text);
         else if (p.kind == CPK_CHECK) static_cast<TCheckBox*>(r.main)->SetCaption(text);
         else if (r.label) r.label->SetCaption(text);
@@ -741,8 +742,8 @@ void TCompForm::SetParam(int n, int subCommand, long lParam)
         return;
     }
     const bool realArgument = p.kind == CPK_FLOAT && subCommand != CSP_DECIMALS;
-    if (realArgument && !lParam) return;
-    const double real = realArgument ? *reinterpret_cast<const double*>(lParam) : 0;
+    double real = 0;
+    if (realArgument && !ReadComponentDouble(lParam, real)) return;
     const bool changed = SetComponentParam(p, slot, subCommand, int(lParam), real, ImagePictureCount());
     // The control takes the model's limits, then the value.
     if (p.kind == CPK_INT || p.kind == CPK_FLOAT) {
