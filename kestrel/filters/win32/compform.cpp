@@ -544,9 +544,10 @@ void TCompForm::RunThumbnail()
     const int w = ThumbTarget.Width(), h = ThumbTarget.Height();
     SetComponentBlockPicture(ThumbSource.pixels, ThumbTarget.pixels, w, h, Rect{0, 0, w - 1, h - 1},
                              pic->HasSelection(), false);
-    CallComponentProcess(Tool->Process(), e->name.c_str(), KSCM_PROCESS, &ComponentBlock, false);
-    ComponentBlock.destination = nullptr;
-    Tool->EndDestination(Tool->LivePicture());
+    {
+        ComponentRunScope run(Tool);
+        CallComponentProcess(Tool->Process(), e->name.c_str(), KSCM_PROCESS, &ComponentBlock, false);
+    }
     InstPreviewBuf->Invalidate();
 }
 
@@ -584,6 +585,15 @@ void TCompForm::EnableControls(bool on)
     if (MainForm) EnableWindow(MainForm->GetHandle(), on);
 }
 
+void TCompForm::EndRunShown()
+{
+    Running = false;
+    Screen->SetCursor(crDefault);
+    EnableControls(true);
+    PreviewBtn->SetCaption(Translate("&Preview"));
+    EndProgress();
+}
+
 bool TCompForm::RunOnPicture(bool final)
 {
     ComponentEntry* e = Entry(this);
@@ -608,22 +618,25 @@ bool TCompForm::RunOnPicture(bool final)
         r = WorkView.pixels ? WorkView.GetRect() : pic->GetRect();
     }
     t->FillPictureBlock(r, true);
-    BeginProgress(r.bottom - r.top + 1);
-    EnableControls(false);
-    Screen->SetCursor(crAppStart);
-    PreviewBtn->SetCaption(Translate("&Stop"));
-    Running = true;
-    StopAsked = false;
-    ++PictureRuns;
-    const bool ok = CallComponentProcess(t->Process(), e->name.c_str(), KSCM_PROCESS, &ComponentBlock, true);
-    const bool stopped = StopAsked || ProgressCancelFlag != 0;
-    Running = false;
-    ComponentBlock.destination = nullptr;
-    t->EndDestination(t->LivePicture());
-    Screen->SetCursor(crDefault);
-    EnableControls(true);
-    PreviewBtn->SetCaption(Translate("&Preview"));
-    EndProgress();
+    bool ok = false, stopped = false;
+    {
+        // The dialog shows the run until it ends, on every way out: a main
+        // window left disabled would leave the program unusable.
+        struct Shown {
+            TCompForm* f;
+            ~Shown() { f->EndRunShown(); }
+        } shown{this};
+        BeginProgress(r.bottom - r.top + 1);
+        EnableControls(false);
+        Screen->SetCursor(crAppStart);
+        PreviewBtn->SetCaption(Translate("&Stop"));
+        Running = true;
+        StopAsked = false;
+        ++PictureRuns;
+        ComponentRunScope run(t);
+        ok = CallComponentProcess(t->Process(), e->name.c_str(), KSCM_PROCESS, &ComponentBlock, true);
+        stopped = StopAsked || ProgressCancelFlag != 0;
+    }
     if (!ok) {
         // A faulted run leaves nothing half done, and no step for a change
         // that was not made.

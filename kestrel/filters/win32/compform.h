@@ -76,6 +76,8 @@ public:
 private:
     void FormKeyDown(TObject* Sender, unsigned short& Key, TShiftState Shift);
     void EnableControls(bool on);
+    // The end of a run on the picture as the dialog shows it.
+    void EndRunShown();
     void RunThumbnail();
 };
 

@@ -52,6 +52,18 @@ private:
     int index_, current_;
 };
 
+class KeptValues {
+public:
+    explicit KeptValues(ComponentEntry& e) : entry_(e) { std::memcpy(values_, e.values, sizeof values_); }
+    ~KeptValues() { std::memcpy(entry_.values, values_, sizeof values_); }
+    KeptValues(const KeptValues&) = delete;
+    KeptValues& operator=(const KeptValues&) = delete;
+
+private:
+    ComponentEntry& entry_;
+    unsigned char values_[COMPONENT_VALUE_BLOCK];
+};
+
 }  // namespace
 
 int TComponentEffects::GroupCount() { return int(EffectList.size()); }
@@ -113,15 +125,23 @@ bool TComponentEffects::Render(int component, Buffer& source, Buffer& destinatio
     const Rect whole{0, 0, w - 1, h - 1};
     LayoutComponentForm(dialog_, false);
     SetComponentBlockPicture(source.pixels, destination.pixels, w, h, whole, false, false);
-    CallComponentProcess(ComponentTool.Process(), name, KSCM_INIT, &ComponentBlock, false);
+    {
+        ComponentRunScope run(nullptr);
+        CallComponentProcess(ComponentTool.Process(), name, KSCM_INIT, &ComponentBlock, false);
+    }
     dialog_->ParamControlChanged();
-    unsigned char kept[COMPONENT_VALUE_BLOCK];
-    std::memcpy(kept, e->values, sizeof kept);
+    // The user's last values come back whatever the thumbnail's run does.
+    KeptValues kept(*e);
     dialog_->PresetBtnClick(nullptr);
     SetComponentBlockPicture(source.pixels, destination.pixels, w, h, whole, false, false);
-    CallComponentProcess(ComponentTool.Process(), name, KSCM_PROCESS, &ComponentBlock, false);
-    ComponentBlock.destination = nullptr;
-    std::memcpy(e->values, kept, sizeof kept);
+    bool ran;
+    {
+        ComponentRunScope run(nullptr);
+        ran = CallComponentProcess(ComponentTool.Process(), name, KSCM_PROCESS, &ComponentBlock, false);
+    }
+    // A faulted run (the user has been told) shows the picture as it is,
+    // not what the component left half done.
+    if (!ran) destination.Copy(source, Pair<int>{0, 0}, 0xFFFFFFFF);
     caption = TranslateName(name);
     return true;
 }

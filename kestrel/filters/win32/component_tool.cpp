@@ -125,6 +125,28 @@ void FillPictureFields(const unsigned long* source, unsigned long* destination, 
     ComponentBlock.preview = preview ? 1 : 0;
 }
 
+// What a call into a component switches off program-wide comes back on
+// every way out, a failed report of a fault included.
+class CallSettings {
+public:
+    explicit CallSettings(bool withProgress) : withProgress_(withProgress), flag_(ProgressCancelFlag)
+    {
+        if (!withProgress_) ProgressCancelFlag = 0;
+        SetActivityTimer(false);
+    }
+    ~CallSettings()
+    {
+        SetActivityTimer(true);
+        if (!withProgress_) ProgressCancelFlag = flag_;
+    }
+    CallSettings(const CallSettings&) = delete;
+    CallSettings& operator=(const CallSettings&) = delete;
+
+private:
+    bool withProgress_;
+    unsigned char flag_;
+};
+
 Rect WholeOf(const Buffer& b) { return Rect{0, 0, b.Width() - 1, b.Height() - 1}; }
 
 // Clears the selection mark from the footprint of both pictures.
@@ -163,13 +185,14 @@ bool CallComponentProcess(ComponentProcessFn fn, const AnsiString& name, int mes
 {
     if (!fn) return false;
     FillCommonFields();
-    const unsigned char flag = ProgressCancelFlag;
-    if (!withProgress) ProgressCancelFlag = 0;
-    SetActivityTimer(false);
-    const bool ok = CallComponentGuarded(fn, data, message, name);
-    SetActivityTimer(true);
-    if (!withProgress) ProgressCancelFlag = flag;
-    return ok;
+    CallSettings settings(withProgress);
+    return CallComponentGuarded(fn, data, message, name);
+}
+
+ComponentRunScope::~ComponentRunScope()
+{
+    ComponentBlock.destination = nullptr;
+    if (tool_) tool_->EndDestination(tool_->LivePicture());
 }
 
 // ---- P_component
@@ -204,12 +227,15 @@ void P_component::EndDestination(UDBuffer* pic)
     resizedWork_ = false;
 }
 
-unsigned long* P_component::NewDestination(UDBuffer* pic, int oldWidth)
+bool P_component::WritesPicture(const unsigned long* destination) const
 {
-    // The component may go on addressing rows by the width it was given or
-    // by the one it asked for: room for the wider keeps both inside.
-    const int w = pic->Width() > oldWidth ? pic->Width() : oldWidth;
-    workRows_.assign(size_t(w) * size_t(pic->Height()), 0);
+    const UDBuffer* pic = LivePicture();
+    return destination && ((pic && destination == pic->pixels) || (resizedWork_ && destination == workRows_.data()));
+}
+
+unsigned long* P_component::NewDestination(std::vector<unsigned long>& rows)
+{
+    workRows_.swap(rows);
     resizedWork_ = true;
     return workRows_.data();
 }
@@ -283,8 +309,10 @@ void P_component::Activate()
     const bool hasParams = LayoutComponentForm(form, true);
     const Rect r = pic->HasSelection() ? pic->SelectionRect() : WholeOf(*pic);
     FillPictureBlock(r, true);
-    CallComponentProcess(module_.process, e->name.c_str(), KSCM_INIT, &ComponentBlock, false);
-    EndDestination(LivePicture());
+    {
+        ComponentRunScope run(this);
+        CallComponentProcess(module_.process, e->name.c_str(), KSCM_INIT, &ComponentBlock, false);
+    }
     form->ParamControlChanged();
     form->LastRunValid = false;
     if (hasParams) {
@@ -411,8 +439,10 @@ void P_component_brush::Activate()
     }
     LayoutComponentForm(form, false);
     SetComponentBlockPicture(saved.pixels, pic->pixels, pic->Width(), pic->Height(), WholeOf(*pic), false, true);
-    CallComponentProcess(module_.process, e->name.c_str(), KSCM_INIT, &ComponentBlock, false);
-    EndDestination(LivePicture());
+    {
+        ComponentRunScope run(this);
+        CallComponentProcess(module_.process, e->name.c_str(), KSCM_INIT, &ComponentBlock, false);
+    }
     form->ParamControlChanged();
     form->Show();
     ResetDirtyRect();
@@ -441,9 +471,11 @@ void P_component_brush::Dab(int x, int y)
             *saved.At(px, py) |= 0x04000000;
         }
     SetComponentBlockPicture(saved.pixels, pic->pixels, pic->Width(), pic->Height(), r, true, true);
-    CallComponentProcess(module_.process, e->name.c_str(), KSCM_PROCESS, &ComponentBlock, false);
-    ComponentBlock.destination = nullptr;
-    EndDestination(pic = LivePicture());
+    {
+        ComponentRunScope run(this);
+        CallComponentProcess(module_.process, e->name.c_str(), KSCM_PROCESS, &ComponentBlock, false);
+    }
+    pic = LivePicture();
     if (!pic || saved.Width() != pic->Width() || saved.Height() != pic->Height()) return;
     ClearMarks(*pic, r);
     ClearMarks(saved, r);
@@ -505,29 +537,39 @@ bool ResizeComponentPicture(int width, int height)
     P_component* tool = CurrentComponentTool();
     UDBuffer* pic = tool ? tool->LivePicture() : nullptr;
     if (!pic || !ComponentResizeValid(width, height, ComponentMaxSide)) return false;
+    const int oldWidth = pic->Width();
+    // A component still inside KSCM_PROCESS goes on writing to the block's
+    // destination: everything it will need is made before the picture lets
+    // its old pixels go, so a failure leaves picture and block as they were.
+    const bool running = ComponentBlock.destination != nullptr;
+    // A run on a thumbnail writes a block of the thumbnail's size, which
+    // must not be traded for one of the picture's.
+    if (running && !tool->WritesPicture(ComponentBlock.destination)) return false;
     Buffer fresh;
+    std::vector<unsigned long> rows;
     try {
         fresh.Alloc(Pair<int>{width, height});
+        // Room for the wider of the two sizes: the component may go on
+        // addressing rows by the width it was given or by the one it asked for.
+        if (running) rows.assign(size_t(width > oldWidth ? width : oldWidth) * size_t(height), 0);
     } catch (const std::exception&) {
         Warn("NoMem");
         return false;
     }
     fresh.Box(fresh.GetRect(), 0);
-    const int oldWidth = pic->Width();
     // Buffer assignment moves the pixels: the old block goes, the new one stays.
     static_cast<Buffer&>(*pic) = fresh;
-    PicturePixelsChanged(pic);
-    SetVisibleClip();
-    if (ComponentBlock.destination) {
-        // A component still inside KSCM_PROCESS writes to the new pixels, and
-        // within them. Width and height stay: the source keeps the old size.
-        ComponentBlock.destination = tool->NewDestination(pic, oldWidth);
+    if (running) {
+        // Width and height stay: the source keeps the old size.
+        ComponentBlock.destination = tool->NewDestination(rows);
         auto clamp = [](int& v, int high) { v = v < 0 ? 0 : v > high ? high : v; };
         clamp(ComponentBlock.left, width - 1);
         clamp(ComponentBlock.right, width - 1);
         clamp(ComponentBlock.top, height - 1);
         clamp(ComponentBlock.bottom, height - 1);
     }
+    PicturePixelsChanged(pic);
+    SetVisibleClip();
     RepaintPictureView(pic);
     return true;
 }

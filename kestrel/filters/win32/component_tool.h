@@ -36,9 +36,12 @@ public:
     // The picture as it was at activation (its size too, after a resize).
     void RestorePicture();
     // A picture resized while the component runs gets a destination block
-    // of its own (NewDestination), whose pixels go into the picture when the
-    // call has returned (EndDestination; nothing to do otherwise).
-    unsigned long* NewDestination(UDBuffer* pic, int oldWidth);
+    // of its own (NewDestination takes the rows made for it), whose pixels
+    // go into the picture when the call has returned (EndDestination;
+    // nothing to do otherwise).
+    unsigned long* NewDestination(std::vector<unsigned long>& rows);
+    // Whether a run's destination is the picture (or its resized rows).
+    bool WritesPicture(const unsigned long* destination) const;
     void EndDestination(UDBuffer* pic);
     // Loads the component's DLL; false when it or its entry is missing.
     bool LoadModule();
@@ -92,6 +95,21 @@ P_component* CurrentComponentTool();
 // False when the component faulted (the user has been told).
 bool CallComponentProcess(ComponentProcessFn fn, const AnsiString& name, int message, void* data,
                           bool withProgress);
+
+// One run of a component (INIT or PROCESS on a picture or thumbnail): on
+// every way out the block's destination is cleared, so that a resize
+// request outside a run is not taken for one, and a destination made by a
+// resize during the run goes into the picture.
+class ComponentRunScope {
+public:
+    explicit ComponentRunScope(P_component* tool) : tool_(tool) {}
+    ~ComponentRunScope();
+    ComponentRunScope(const ComponentRunScope&) = delete;
+    ComponentRunScope& operator=(const ComponentRunScope&) = delete;
+
+private:
+    P_component* tool_;
+};
 
 // The block's picture fields (2 to 11).
 void SetComponentBlockPicture(const unsigned long* source, unsigned long* destination, int width, int height,
