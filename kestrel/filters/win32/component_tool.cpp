@@ -360,14 +360,9 @@ void P_component::EndActivation(bool keepDialog)
 {
     deactivatePending_ = false;
     ComponentEntry* e = ComponentAt(component);
-    if (module_.process) {
-        try {
-            CallComponent(module_.process, nullptr, KSCM_DONE, e ? e->name.c_str() : "");
-        } catch (Exception& x) {
-            // Told here: the tool change that got here must still finish.
-            Application->ShowException(&x);
-        }
-    }
+    // Guarded: a fault here would otherwise end the program, and the tool
+    // change that got here must still finish.
+    if (module_.process) CallComponentGuarded(module_.process, nullptr, KSCM_DONE, e ? e->name.c_str() : "");
     if (form) {
         TCompForm* f = form;
         form = nullptr;
