@@ -2,6 +2,7 @@
 // the preferences, the menu items, and the components' requests.
 #include "mainform.h"
 
+#include "application.h"
 #include "appsettings.h"
 #include "browseform.h"
 #include "component_effects.h"
@@ -42,8 +43,17 @@ void TMainForm::ComponentBrowseClick(TObject* Sender)
     RunEffectBrowser(this, parent->GetTag() - 1);
 }
 
+// The sender is a component's own code inside SendMessage: nothing may
+// unwind into it. A request that fails is told once and answered as
+// refused; a progress poll is told to stop, so that the component does not
+// go on asking.
 void TMainForm::ComponentMessage(TMessage& Message)
 {
-    Message.Result = ComponentMessageResult(Message.Msg, static_cast<unsigned long>(Message.WParam),
-                                            static_cast<long>(Message.LParam));
+    try {
+        Message.Result = ComponentMessageResult(Message.Msg, static_cast<unsigned long>(Message.WParam),
+                                                static_cast<long>(Message.LParam));
+    } catch (...) {
+        Message.Result = Message.Msg == UM_COMPPROGRESS ? 1 : 0;
+        Application->HandleException(this);
+    }
 }
