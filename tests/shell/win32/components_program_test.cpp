@@ -340,6 +340,57 @@ TEST_F(ComponentsProgram, FaultsAreNamedAndThePictureComesBack)
     }
 }
 
+// A component faulting in one of its other messages, or asking what the
+// host must refuse: each fault is told once, the runs that can go on do,
+// and Cancel leaves the picture as it was, no step, and no DLL loaded.
+TEST_F(ComponentsProgram, FaultsAndRefusedRequestsLeaveTheProgramAsItWas)
+{
+    ASSERT_TRUE(StartHere());
+    UDBuffer* pic = CurrentPicture;
+    Scramble(pic, 41);
+    const std::vector<unsigned long> before = Pixels(pic);
+    const std::string fault = std::string(Translate("ErrKSC").c_str()) + " Probe " + Translate("ErrKSC2").c_str();
+    const std::string noMem = Translate("NoMem").c_str();
+    const std::string err = Translate("Err").c_str();
+    const struct {
+        const char* mode;
+        const std::string* told;  // the one message; null: none
+        bool guarded;             // in the host's own box, captioned "Err"
+        const char* logged;       // the message the component got before its end
+    } cases[] = {{"initcrash", &fault, true, "INIT"},
+                 {"valuescrash", &fault, false, "VALUES"},
+                 {"donecrash", &fault, true, "DONE"},
+                 {"hostile", nullptr, false, "HOSTILE SENT"},
+                 {"hugeresize", &noMem, true, "PROCESS"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        recorder->Boxes.clear();
+        DeleteFileA(log.c_str());
+        SetEnvironmentVariableA("KS_PROBE_MODE", c.mode);
+        TCompForm* f = OpenProbe();
+        ASSERT_NE(nullptr, f);
+        f->PreviewBtnClick(nullptr);
+        HideOutline();
+        ASSERT_EQ(before.size(), size_t(pic->Width() * pic->Height()));
+        for (size_t i = 0; i < before.size(); ++i) ASSERT_EQ(before[i] ^ 0xFFFFFF, pic->pixels[i]) << i;
+        f->CancelBtnClick(nullptr);
+        gui::PumpUntilIdle();
+        HideOutline();
+        SetEnvironmentVariableA("KS_PROBE_MODE", nullptr);
+        EXPECT_NE(&ComponentTool, CurrentTool);
+        EXPECT_EQ(nullptr, GetModuleHandleA("probe.ksc"));
+        EXPECT_EQ(before, Pixels(pic));
+        EXPECT_EQ(nullptr, pic->undoHead);
+        EXPECT_FALSE(LogLines(c.logged).empty());
+        ASSERT_EQ(c.told ? 1u : 0u, recorder->Boxes.size());
+        if (!c.told) continue;
+        EXPECT_EQ(*c.told, recorder->Boxes[0].Text.c_str());
+        if (c.guarded) {
+            EXPECT_EQ(err, recorder->Boxes[0].Caption.c_str());
+        }
+    }
+}
+
 TEST_F(ComponentsProgram, AFilterFactoryComponentComputesWhatTheProgramComputes)
 {
     FormulaSet set;
