@@ -181,6 +181,25 @@ TCompForm::TCompForm(TComponent* AOwner) : TForm(AOwner)
 
 TCompForm::~TCompForm() = default;
 
+namespace {
+
+const unsigned PressLaterMessage = WM_APP + 0x4B;  // wParam 1: OK, 0: Cancel
+
+}  // namespace
+
+void TCompForm::PressLater(bool ok) { PostMessageA(GetHandle(), PressLaterMessage, ok ? 1 : 0, 0); }
+
+void TCompForm::WndProc(TMessage& Message)
+{
+    if (Message.Msg != PressLaterMessage) {
+        TForm::WndProc(Message);
+        return;
+    }
+    Message.Result = 0;
+    if (Message.WParam) OkBtnClick(this);
+    else CancelBtnClick(this);
+}
+
 void TCompForm::KeepPlace()
 {
     if (!GetVisible()) return;

@@ -54,6 +54,11 @@ public:
     void OkBtnClick(TObject* Sender);
     void CancelBtnClick(TObject* Sender);
     void HelpBtnClick(TObject* Sender);
+    // OK or Cancel asked by the component (UM_COMPOK, UM_COMPCANCEL): its
+    // code is on the stack, and both end the activation and unload it, so
+    // the button acts once the component has returned.
+    void PressLater(bool ok);
+    void WndProc(TMessage& Message) override;
     // UM_COMPSETPARAM for the parameter declared by "Par<n>=".
     void SetParam(int n, int subCommand, long lParam);
     // Frees the generated rows (and the G thumbnails).

@@ -580,10 +580,8 @@ long ComponentMessageResult(unsigned message, unsigned long wParam, long lParam)
         if (f && !f->Running) f->PreviewBtnClick(nullptr);
         return 0;
     case UM_COMPOK:
-        if (f && !f->Running) f->OkBtnClick(nullptr);
-        return 0;
     case UM_COMPCANCEL:
-        if (f && !f->Running) f->CancelBtnClick(nullptr);
+        if (f && !f->Running) f->PressLater(message == UM_COMPOK);
         return 0;
     case UM_COMPRESIZE:
         ResizeComponentPicture(request.n, lParam);

@@ -391,6 +391,30 @@ TEST_F(ComponentsProgram, FaultsAndRefusedRequestsLeaveTheProgramAsItWas)
     }
 }
 
+// OK asked from the component's button handler ends the activation and
+// unloads the component: only once the handler has returned into the host.
+TEST_F(ComponentsProgram, OkAskedFromAButtonActsOnceTheComponentHasReturned)
+{
+    ASSERT_TRUE(StartHere());
+    UDBuffer* pic = CurrentPicture;
+    Scramble(pic, 43);
+    const std::vector<unsigned long> before = Pixels(pic);
+    SetEnvironmentVariableA("KS_PROBE_MODE", "buttonok");
+    TCompForm* f = OpenProbe();
+    ASSERT_NE(nullptr, f);
+    gui::Click(f->Rows[2].main, 5, 5);
+    gui::PumpUntilIdle();
+    HideOutline();
+    SetEnvironmentVariableA("KS_PROBE_MODE", nullptr);
+    EXPECT_TRUE(recorder->Boxes.empty());
+    EXPECT_NE(&ComponentTool, CurrentTool);
+    EXPECT_EQ(nullptr, GetModuleHandleA("probe.ksc"));
+    EXPECT_EQ((std::vector<std::string>{"BUTTON 3"}), LogLines("BUTTON"));
+    EXPECT_EQ(1u, LogLines("DONE").size());
+    ASSERT_EQ(1, UndoSteps(pic));
+    for (size_t i = 0; i < before.size(); ++i) ASSERT_EQ(before[i] ^ 0xFFFFFF, pic->pixels[i]) << i;
+}
+
 TEST_F(ComponentsProgram, AFilterFactoryComponentComputesWhatTheProgramComputes)
 {
     FormulaSet set;
