@@ -6,6 +6,7 @@
 #ifndef PIXMILL_BMPFILE_H
 #define PIXMILL_BMPFILE_H
 
+#include <stddef.h>
 #include <stdint.h>
 
 #include "buffer.h"
@@ -81,5 +82,12 @@ static_assert(sizeof(BITMAPINFO) == 44, "bitmap info layout");
 // progress hook. An unsupported header raises EInvalidImage before anything
 // is read; data that ends early raises the stream's EReadError.
 PIXMILL_API bool BitmapFromStream(Buffer& b, BITMAPINFO* info, TStream* s, GFXFileDesc* d);
+
+// The same for an info block of infoBytes bytes, from a caller that knows
+// them: a block that came from another program. Nothing beyond them is
+// read; a header or masks that do not fit raise EInvalidImage, a colour
+// table is taken only as far as it fits (the entries it lacks are black).
+PIXMILL_API bool BitmapFromSizedStream(Buffer& b, const BITMAPINFO* info, size_t infoBytes, TStream* s,
+                                       GFXFileDesc* d);
 
 #endif

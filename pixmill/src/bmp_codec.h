@@ -69,9 +69,9 @@ size_t BmpRleRowRoom(int n);
 // returns the bytes written.
 size_t BmpEncodeRleRow(const unsigned char* row, int n, bool rle4, unsigned char* out);
 
-// The decoder behind Load and BitmapFromStream. infoBytes bounds what may be
-// read of info (header, masks, colour table); SIZE_MAX when the caller did
-// not say, as for the exported entry.
+// The decoder behind Load and both exported entries. infoBytes bounds what
+// may be read of info (header, masks, colour table); SIZE_MAX when the
+// caller did not say, as for BitmapFromStream.
 bool BmpDecode(Buffer& b, const unsigned char* info, size_t infoBytes, TStream* s, GFXFileDesc* d);
 
 #endif

@@ -139,3 +139,8 @@ bool BitmapFromStream(Buffer& b, BITMAPINFO* info, TStream* s, GFXFileDesc* d)
 {
     return BmpDecode(b, reinterpret_cast<const unsigned char*>(info), SIZE_MAX, s, d);
 }
+
+bool BitmapFromSizedStream(Buffer& b, const BITMAPINFO* info, size_t infoBytes, TStream* s, GFXFileDesc* d)
+{
+    return BmpDecode(b, reinterpret_cast<const unsigned char*>(info), infoBytes, s, d);
+}
