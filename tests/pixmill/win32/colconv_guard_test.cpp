@@ -9,36 +9,9 @@
 
 #include "colconv.h"
 #include "colconv_rows.h"
+#include "guarded_block.h"
 
 namespace {
-
-// bytes of memory whose last byte is followed by a PAGE_NOACCESS page.
-class GuardedBlock {
-public:
-    explicit GuardedBlock(size_t bytes)
-    {
-        SYSTEM_INFO info;
-        GetSystemInfo(&info);
-        size_t page = info.dwPageSize;
-        size_t span = (bytes + page - 1) / page * page;
-        base_ = static_cast<unsigned char*>(VirtualAlloc(nullptr, span + page, MEM_RESERVE | MEM_COMMIT,
-                                                         PAGE_READWRITE));
-        DWORD old;
-        guardOk_ = base_ && VirtualProtect(base_ + span, page, PAGE_NOACCESS, &old);
-        data_ = base_ + span - bytes;
-    }
-    ~GuardedBlock() { VirtualFree(base_, 0, MEM_RELEASE); }
-    GuardedBlock(const GuardedBlock&) = delete;
-    GuardedBlock& operator=(const GuardedBlock&) = delete;
-
-    bool Guarded() const { return guardOk_; }
-    unsigned char* Bytes() { return data_; }
-
-private:
-    unsigned char* base_;
-    unsigned char* data_;
-    bool guardOk_;
-};
 
 unsigned long* Px(unsigned char* p)
 {
