@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "bmpfile.h"
+#include "fixed_memory_stream.h"
 
 namespace {
 
@@ -41,6 +42,9 @@ bool MeasureClipboardDib(const unsigned char* block, int blockSize, ClipboardDib
     if (h.height == INT_MIN) return false;  // no row count a decoder could hold
     int64_t info = int64_t(h.size) + MaskBytes(h) + 4 * TableEntries(h);
     if (info > blockSize) return false;
+    // Masks that are neither after a 40-byte header nor inside a longer one
+    // would be read from the pixels.
+    if (h.compression == BmpBitFields && info < int64_t(sizeof h) + 12) return false;
     int64_t rows = h.height < 0 ? -int64_t(h.height) : h.height;
     int64_t bits = h.imageSize != 0 ? h.imageSize : RowBytes(h) * rows;
     int64_t room = blockSize - info;
@@ -49,4 +53,11 @@ bool MeasureClipboardDib(const unsigned char* block, int blockSize, ClipboardDib
     layout.infoBytes = int(info);
     layout.bitsBytes = int(bits);
     return true;
+}
+
+bool DecodeClipboardDib(const unsigned char* block, const ClipboardDibLayout& layout, Buffer& b)
+{
+    TFixedMemoryStream bits(block + layout.infoBytes, layout.bitsBytes);
+    const BITMAPINFO* info = reinterpret_cast<const BITMAPINFO*>(block);
+    return BitmapFromSizedStream(b, info, size_t(layout.infoBytes), &bits, nullptr);
 }

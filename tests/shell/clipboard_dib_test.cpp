@@ -4,40 +4,14 @@
 #include <climits>
 #include <cstring>
 
-#include "../pixmill/format_fixture.h"
 #include "clipboard_dib.h"
+#include "dib_block.h"
 #include "fixed_memory_stream.h"
 
-using namespace format_fixture;
+using namespace dib_block;
+using format_fixture::Bytes;
 
 namespace {
-
-const unsigned BitFields = 3;
-
-struct DibHeader {
-    unsigned size;
-    int width, height;
-    unsigned bits, compression, imageSize, coloursUsed;
-};
-
-// The header, then zeros up to blockSize.
-Bytes Block(const DibHeader& h, size_t blockSize)
-{
-    Bytes b;
-    Put32(b, h.size);
-    Put32(b, unsigned(h.width));
-    Put32(b, unsigned(h.height));
-    Put16(b, 1);
-    Put16(b, h.bits);
-    Put32(b, h.compression);
-    Put32(b, h.imageSize);
-    Put32(b, 0);
-    Put32(b, 0);
-    Put32(b, h.coloursUsed);
-    Put32(b, 0);
-    b.resize(blockSize);
-    return b;
-}
 
 struct Measured {
     const char* what;
@@ -84,6 +58,7 @@ const Refused kRefused[] = {
     {"short-form header", {12, 1, 1, 32, 0, 0, 0}, 200},
     {"palette past the block", {40, 1, 1, 8, 0, 0, 0}, 200},
     {"masks past the block", {40, 1, 1, 32, BitFields, 0, 0}, 48},
+    {"masks straddling a 44-byte header", {44, 1, 1, 32, BitFields, 0, 0}, 200},
     {"no pixels at all", {40, 1, 1, 32, 0, 0, 0}, 40},
     {"no width", {40, 0, 1, 32, 0, 0, 0}, 200},
     {"negative width", {40, -5, 1, 32, 0, 0, 0}, 200},

@@ -12,8 +12,6 @@
 #include "customfilter.h"
 #include "edit_commands.h"
 #include "ffactform.h"
-#include "fixed_memory_stream.h"
-#include "bmpfile.h"
 #include "gfxfile.h"
 #include "imageform.h"
 #include "imagekeys.h"
@@ -117,11 +115,9 @@ bool DecodeClipboardBlock(HGLOBAL block, Buffer& pasted)
         ClipboardDibLayout layout;
         int usable = size > 0x7FFFFFFF ? 0x7FFFFFFF : int(size);
         if (MeasureClipboardDib(data, usable, layout)) {
-            TFixedMemoryStream bits(data + layout.infoBytes, layout.bitsBytes);
-            BITMAPINFO* info = reinterpret_cast<BITMAPINFO*>(const_cast<unsigned char*>(data));
             QuietDecoder quiet;
-            ok = BitmapFromStream(pasted, info, &bits, nullptr);
-            const BITMAPINFOHEADER& h = info->bmiHeader;
+            ok = DecodeClipboardDib(data, layout, pasted);
+            const BITMAPINFOHEADER& h = reinterpret_cast<const BITMAPINFO*>(data)->bmiHeader;
             if (ok && h.biBitCount == 32 && h.biCompression == BI_RGB)
                 RestoreClipboardKeys(pasted, data + layout.infoBytes, layout.bitsBytes, h.biHeight > 0);
         }

@@ -1,9 +1,7 @@
 // File > Select Source and Acquire.
 #include "scanning.h"
 
-#include "bmpfile.h"
 #include "clipboard_dib.h"
-#include "fixed_memory_stream.h"
 #include "gfxfile.h"
 #include "imageform.h"
 #include "mainform.h"
@@ -101,15 +99,13 @@ bool OpenScannedBitmap(HGLOBAL block)
     ClipboardDibLayout layout;
     if (!MeasureClipboardDib(locked.Data(), locked.Size(), layout)) return false;
     QuietDecoder quiet;
-    BITMAPINFO* info = reinterpret_cast<BITMAPINFO*>(const_cast<unsigned char*>(locked.Data()));
-    const BITMAPINFOHEADER& h = info->bmiHeader;
+    const BITMAPINFOHEADER& h = reinterpret_cast<const BITMAPINFO*>(locked.Data())->bmiHeader;
     // Rows stored top to bottom are no reason for a picture of negative size.
     MainForm->NewWidth = h.biWidth;
     MainForm->NewHeight = h.biHeight < 0 ? -h.biHeight : h.biHeight;
     TImageForm* f = MainForm->NewImageWindow();
     try {
-        TFixedMemoryStream bits(locked.Data() + layout.infoBytes, layout.bitsBytes);
-        BitmapFromStream(f->Picture, info, &bits, nullptr);
+        DecodeClipboardDib(locked.Data(), layout, f->Picture);
     } catch (Exception&) {
         // A scan that breaks off keeps the rows that came.
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../../gui/win32/timed_step.h"
+#include "clipboard_blocks.h"
 #include "mainwindow_fixture.h"
 #include "messages.h"
 #include "selection_trace.h"
@@ -45,29 +46,6 @@ protected:
         for (Pair<int> p : {Pair<int>{1, 1}, Pair<int>{1, 2}, Pair<int>{2, 2}}) *pic.At(p.x, p.y) |= SelectedBit;
         pic.selMinX = 1, pic.selMinY = 1, pic.selMaxX = 2, pic.selMaxY = 2;
         pic.TraceSelection();
-    }
-
-    static std::vector<unsigned char> ClipboardDib()
-    {
-        std::vector<unsigned char> bytes;
-        if (!OpenClipboard(nullptr)) return bytes;
-        HANDLE block = GetClipboardData(CF_DIB);
-        const unsigned char* at = block ? static_cast<const unsigned char*>(GlobalLock(block)) : nullptr;
-        if (at) bytes.assign(at, at + GlobalSize(block));
-        if (at) GlobalUnlock(block);
-        CloseClipboard();
-        return bytes;
-    }
-
-    static void PutClipboardDib(const std::vector<unsigned char>& dib)
-    {
-        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, dib.size());
-        std::memcpy(GlobalLock(block), dib.data(), dib.size());
-        GlobalUnlock(block);
-        ASSERT_TRUE(OpenClipboard(nullptr));
-        EmptyClipboard();
-        SetClipboardData(CF_DIB, block);
-        CloseClipboard();
     }
 
     std::vector<std::string> boxes;
@@ -122,7 +100,7 @@ TEST_F(EditMenu, DamagedClipboardBitmapIsRefusedWithTheMessage)
     std::vector<unsigned char> dib(60, 0);
     const uint32_t header[] = {400, 2, 2, 0x200001};  // a header larger than the block
     std::memcpy(dib.data(), header, sizeof header);
-    PutClipboardDib(dib);
+    ASSERT_TRUE(PutClipboardDib(dib));
     MainForm->Paste1Click(MainForm);
     EXPECT_EQ(std::vector<std::string>{Translate("ErrClp").c_str()}, boxes);
     HideOutline();
@@ -224,7 +202,8 @@ TEST_F(EditMenu, EveryEditKeyWorksFromBothWindows)
             while (pic.undoHead) UDBuffer::DropUndo(&pic);
             pic.DropSelection(false);
             SelectShape();
-            PutClipboardDib(std::vector<unsigned char>(40 + 4, 0));  // a 0 x 0 header: anything copied replaces it
+            // A 0 x 0 header: anything copied replaces it.
+            ASSERT_TRUE(PutClipboardDib(std::vector<unsigned char>(40 + 4, 0)));
             if (c.step && !*c.step) {
                 ASSERT_TRUE(UDBuffer::SaveUndo(&pic, "pen", nullptr, -1, 0, 0, 0));
             }

@@ -81,6 +81,7 @@ public:
                               &info_) != 0;
     }
     DWORD Id() const { return info_.dwProcessId; }
+    bool Running() const { return info_.hProcess && WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT; }
 
 private:
     PROCESS_INFORMATION info_{};

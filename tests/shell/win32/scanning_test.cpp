@@ -18,6 +18,7 @@ const char* const FixtureLibrary = "Z:" KESTREL_BINARY_DIR "/tests/twain/EZTW32.
 // The fixture's pictures.
 unsigned long BwPixel(int x, int y) { return (x * 3 + y) % 5 == 0 ? 0xFFFFFF : 0; }
 unsigned long RgbPixel(int x, int y) { return (unsigned long)(x * 50) << 16 | (unsigned long)(y * 100) << 8 | 0x4D; }
+unsigned long Black(int, int) { return 0; }
 unsigned long Pal8Pixel(int x, int y)
 {
     int i = (x + y * 6) % 16;
@@ -69,6 +70,8 @@ TEST_F(Scanning, EachKindOfBitmapOpensOrIsRefused)
         {"bw", 37, 11, BwPixel, 11},      {"truncated", 37, 11, BwPixel, 3}, {"rgb24", 5, 3, RgbPixel, 3},
         {"topdown", 5, 3, RgbPixel, 3},   {"pal8", 6, 4, Pal8Pixel, 4},      {"fields32", 5, 3, RgbPixel, 3},
         {"core", 0, 0, nullptr, 0},       {"cancel", 0, 0, nullptr, 0},
+        // Blocks that lead a careless reader past their end.
+        {"manycolours", 4, 1, Black, 1},  {"masksbeyond", 0, 0, nullptr, 0}, {"tablebeyond", 0, 0, nullptr, 0},
     };
     int acquired = 0, freed = 0;
     for (const Case& c : cases) {
