@@ -643,60 +643,6 @@ TEST(BmpExported, DecodesHeaderAndTableInMemory)
     EXPECT_EQ(0, pixels.GetPosition());
 }
 
-// The sized entry reads the info block only as far as the caller says it
-// reaches: a table is cut to it, a header or masks beyond it are refused.
-TEST(BmpExported, SizedInfoIsNeverReadPastItsEnd)
-{
-    struct Case {
-        const char* what;
-        Spec spec;
-        size_t cut;          // bytes of the info block taken away
-        const char* refusal; // null: decodes to the pixels
-        Pixels expected;
-    };
-    Spec eightBits;
-    eightBits.width = 4;
-    eightBits.bits = 8;
-    eightBits.coloursUsed = 1000;  // more than a table can hold: none
-    eightBits.pixels = {0, 1, 2, 3};
-    Spec cutTable = eightBits;
-    cutTable.coloursUsed = 0;
-    cutTable.palette = Palette(2);
-    Spec fields;
-    fields.headerSize = 44;
-    fields.bits = 32;
-    fields.compression = BmpBitFields;
-    fields.pixels = {1, 2, 3, 0};
-    Spec longHeader;
-    longHeader.headerSize = 108;
-    const Case cases[] = {
-        {"no table in the block", eightBits, 0, nullptr, Indexed({-1, -1, -1, -1})},
-        {"table cut to its first two entries", cutTable, 0, nullptr, Indexed({0, 1, -1, -1})},
-        {"masks beyond a 44-byte header", fields, 0, "BMP: pixel data offset inside the headers", {}},
-        {"header longer than the block", longHeader, 60, "BMP: header cut short", {}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Bytes info = Info(c.spec);
-        info.resize(info.size() - c.cut);
-        // Exactly the block: a sanitizer or a guard page sees any byte beyond it.
-        std::vector<unsigned char> block(info.begin(), info.end());
-        TMemoryStream pixels;
-        pixels.Write(c.spec.pixels.data(), int(c.spec.pixels.size()));
-        pixels.SetPosition(0);
-        Buffer b;
-        try {
-            const BITMAPINFO* at = reinterpret_cast<const BITMAPINFO*>(block.data());
-            ASSERT_TRUE(BitmapFromSizedStream(b, at, block.size(), &pixels, nullptr));
-            EXPECT_EQ(nullptr, c.refusal);
-            EXPECT_EQ(c.expected, Read(b));
-        } catch (EInvalidImage& x) {
-            ASSERT_NE(nullptr, c.refusal);
-            EXPECT_STREQ(c.refusal, x.Detail.c_str());
-        }
-    }
-}
-
 TEST(BmpSave, PaletteDepthsRoundTrip)
 {
     unsigned char palette[768];

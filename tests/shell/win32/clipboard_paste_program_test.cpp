@@ -137,9 +137,7 @@ TEST_F(PasteProgram, HostileBitmapsAreRefusedOrPasteTheSameEveryTime)
             EXPECT_EQ(BuiltInText("ErrClp"), Box());
             EXPECT_EQ(knownPixels, Copy()) << "the picture is as it was";
         } else {
-            std::vector<unsigned char> black(16, 0);
-            black.resize(size_t(c.header.width) * 4, 0);
-            EXPECT_EQ(black, Copy());
+            EXPECT_EQ(std::vector<unsigned char>(size_t(c.header.width) * 4, 0), Copy());
         }
         ASSERT_TRUE(program.Running());
     }
