@@ -8,5 +8,5 @@ const char* TwainLibraryName = "EZTW32.DLL";
 bool TwainAvailable()
 {
     TwainWrapper twain;
-    return twain.Load() && twain.IsAvailable() != 0;
+    return twain.Load() && twain.IsAvailable();
 }

@@ -7,6 +7,7 @@
 #include "mainform.h"
 #include "messages.h"
 #include "pictureview.h"
+#include "seh_guard.h"
 #include "sysutils.h"
 #include "toolmanager.h"
 
@@ -68,25 +69,66 @@ bool IsCoreHeader(const unsigned char* data, int size)
 
 }  // namespace
 
-TwainWrapper::~TwainWrapper()
-{
-    if (module_) FreeLibrary(module_);
-}
-
 bool TwainWrapper::Load()
 {
-    module_ = LoadLibraryA(TwainLibraryName);
+    module_ = TLoadedModule(LoadLibraryA(TwainLibraryName));
     if (!module_) return false;
-    IsAvailable = AsProc<IsAvailableProc>(TwainProc(module_, "TWAIN_IsAvailable", 0));
-    SelectImageSource = AsProc<SelectImageSourceProc>(TwainProc(module_, "TWAIN_SelectImageSource", 4));
-    AcquireNative = AsProc<AcquireNativeProc>(TwainProc(module_, "TWAIN_AcquireNative", 8));
-    FreeNative = AsProc<FreeNativeProc>(TwainProc(module_, "TWAIN_FreeNative", 4));
-    if (IsAvailable && SelectImageSource && AcquireNative && FreeNative) return true;
-    IsAvailable = nullptr;
-    SelectImageSource = nullptr;
-    AcquireNative = nullptr;
-    FreeNative = nullptr;
+    isAvailable_ = AsProc<IsAvailableProc>(TwainProc(module_.Get(), "TWAIN_IsAvailable", 0));
+    selectImageSource_ = AsProc<SelectImageSourceProc>(TwainProc(module_.Get(), "TWAIN_SelectImageSource", 4));
+    acquireNative_ = AsProc<AcquireNativeProc>(TwainProc(module_.Get(), "TWAIN_AcquireNative", 8));
+    freeNative_ = AsProc<FreeNativeProc>(TwainProc(module_.Get(), "TWAIN_FreeNative", 4));
+    if (isAvailable_ && selectImageSource_ && acquireNative_ && freeNative_) return true;
+    module_.Free();
     return false;
+}
+
+bool TwainWrapper::Guarded(void (*call)(void*), void* arg)
+{
+    if (!module_ || faulted_) return false;
+    faulted_ = GuardedCall(call, arg) != 0;
+    return !faulted_;
+}
+
+bool TwainWrapper::IsAvailable()
+{
+    struct Call {
+        IsAvailableProc proc;
+        int result;
+    } c{isAvailable_, 0};
+    return Guarded([](void* a) { static_cast<Call*>(a)->result = static_cast<Call*>(a)->proc(); }, &c) && c.result;
+}
+
+void TwainWrapper::SelectImageSource(HWND window)
+{
+    struct Call {
+        SelectImageSourceProc proc;
+        HWND window;
+    } c{selectImageSource_, window};
+    Guarded([](void* a) { static_cast<Call*>(a)->proc(static_cast<Call*>(a)->window); }, &c);
+}
+
+HANDLE TwainWrapper::AcquireNative(HWND window, unsigned pixelTypes)
+{
+    struct Call {
+        AcquireNativeProc proc;
+        HWND window;
+        unsigned pixelTypes;
+        HANDLE result;
+    } c{acquireNative_, window, pixelTypes, nullptr};
+    auto call = [](void* a) {
+        Call* at = static_cast<Call*>(a);
+        at->result = at->proc(at->window, at->pixelTypes);
+    };
+    return Guarded(call, &c) ? c.result : nullptr;
+}
+
+void TwainWrapper::FreeNative(HANDLE block)
+{
+    struct Call {
+        FreeNativeProc proc;
+        HANDLE block;
+    } c{freeNative_, block};
+    Guarded([](void* a) { static_cast<Call*>(a)->proc(static_cast<Call*>(a)->block); }, &c);
 }
 
 bool OpenScannedBitmap(HGLOBAL block)
@@ -129,6 +171,8 @@ void TMainForm::Acquire1Click(TObject*)
     SuspendTool();
     HANDLE block = twain.AcquireNative(GetHandle(), 0);
     if (!block) {
+        // A wrapper that faulted is told about; one that acquired nothing is not.
+        if (twain.Faulted()) TranslatedMessageBox("ErrScan", "Err", MsgIconWarning);
         ResumeTool();
         return;
     }

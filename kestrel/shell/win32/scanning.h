@@ -5,6 +5,7 @@
 #ifndef KESTREL_SCANNING_H
 #define KESTREL_SCANNING_H
 
+#include "loadedmodule.h"
 #include "winapi.h"
 
 class TwainWrapper {
@@ -14,22 +15,28 @@ public:
     typedef HANDLE(__stdcall* AcquireNativeProc)(HWND window, unsigned pixelTypes);
     typedef void(__stdcall* FreeNativeProc)(HANDLE block);
 
-    TwainWrapper() = default;
-    ~TwainWrapper();
-    TwainWrapper(const TwainWrapper&) = delete;
-    TwainWrapper& operator=(const TwainWrapper&) = delete;
-
     // False when the library (TwainLibraryName) or one of its calls is
-    // missing; the calls are then null.
+    // missing; nothing is called then.
     bool Load();
 
-    IsAvailableProc IsAvailable = nullptr;
-    SelectImageSourceProc SelectImageSource = nullptr;
-    AcquireNativeProc AcquireNative = nullptr;
-    FreeNativeProc FreeNative = nullptr;
+    // The wrapper is outside code: each call runs behind the fault guard.
+    // After a fault nothing more is called in it, and the calls answer as
+    // without a source (false, nothing acquired); Faulted() tells the two apart.
+    bool IsAvailable();
+    void SelectImageSource(HWND window);
+    HANDLE AcquireNative(HWND window, unsigned pixelTypes);
+    void FreeNative(HANDLE block);
+    bool Faulted() const { return faulted_; }
 
 private:
-    HMODULE module_ = nullptr;
+    bool Guarded(void (*call)(void*), void* arg);
+
+    TLoadedModule module_;
+    IsAvailableProc isAvailable_ = nullptr;
+    SelectImageSourceProc selectImageSource_ = nullptr;
+    AcquireNativeProc acquireNative_ = nullptr;
+    FreeNativeProc freeNative_ = nullptr;
+    bool faulted_ = false;
 };
 
 // The scanned picture in the block, checked as clipboard bitmaps are,

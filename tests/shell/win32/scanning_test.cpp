@@ -112,6 +112,28 @@ TEST_F(Scanning, EachKindOfBitmapOpensOrIsRefused)
     EXPECT_EQ(0, Logged("AcquireNative with bad arguments"));
 }
 
+// A fault inside the wrapper must not take the open pictures with it.
+TEST_F(Scanning, AWrapperThatFaultsIsToldAboutAndTheProgramGoesOn)
+{
+    ASSERT_TRUE(started);
+    SetEnvironmentVariableA("KESTREL_TWAIN_SCAN", "crash");
+    const int windows = ImageFormCount();
+    recorder->Boxes.clear();
+    MainForm->SelectSource1Click(MainForm);
+    MainForm->Acquire1Click(MainForm);
+    gui::PumpUntilIdle();
+    EXPECT_EQ(1, Logged("SelectImageSource"));
+    EXPECT_EQ(1, Logged("AcquireNative"));
+    EXPECT_EQ(0, Logged("FreeNative"));
+    EXPECT_EQ(windows, ImageFormCount());
+    ASSERT_EQ(1u, recorder->Boxes.size());
+    EXPECT_STREQ(Translate("ErrScan").c_str(), recorder->Boxes[0].Text.c_str());
+    SetEnvironmentVariableA("KESTREL_TWAIN_SCAN", "crashcheck");
+    StartAgain();
+    ASSERT_TRUE(started);
+    EXPECT_FALSE(MainForm->Acquire1->GetEnabled());
+}
+
 TEST_F(Scanning, SourceChoiceGetsTheWindowAndNoSourceGreysBothItems)
 {
     ASSERT_TRUE(started);
