@@ -103,6 +103,9 @@ void P_bend_brush::DrawOutline()
     shownRect_ = r;
 }
 
+// A brush tool records no step of the picture: its preview is still there.
+void P_bend_brush::Deactivate(P_icon*) { EraseOutline(); }
+
 void P_bend_brush::EraseOutline()
 {
     if (shown_ == StampFeedback) RestoreUnderBrush(shownAt_.x, shownAt_.y);

@@ -46,6 +46,7 @@ public:
     void EraseOutline() override;
     void Click() override;
     void Activate() override;
+    void Deactivate(P_icon* next) override;
 
     virtual void WarpToStart() = 0;
     virtual void WarpToResult() = 0;

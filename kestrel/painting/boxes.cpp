@@ -32,6 +32,14 @@ P_box::P_box()
 
 void P_box::Activate() { statusText = Translate("BoxStr"); }
 
+// A band went with the press step the framework took back; the guides of
+// a box not begun are still in the picture.
+void P_box::Deactivate(P_icon*)
+{
+    if (shown == BandShown) shown = NothingShown;
+    EraseOutline();
+}
+
 void P_box::Constrain(int&, int&) {}
 
 void P_box::DrawIdle(int x, int y) { DrawGuides(x, y); }

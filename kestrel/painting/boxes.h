@@ -14,6 +14,7 @@ public:
     void EraseOutline() override;
     void Click() override;
     void Activate() override;
+    void Deactivate(P_icon* next) override;
 
     // The guide lines through the pointer while no box is begun.
     virtual void EraseIdle(int x, int y);

@@ -136,6 +136,8 @@ void P_resize::Activate()
 
 void P_resize::Deactivate(P_icon*)
 {
+    // Taken back while the stamp and hot spot it was measured with hold.
+    EraseOutline();
     BrushState.hotSpot = savedHandle;
     // StampBuffer may hold the sized preview: the brush comes back.
     RecolorBrush(false);

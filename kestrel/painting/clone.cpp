@@ -33,6 +33,8 @@ void P_clone::Activate()
 
 void P_clone::Deactivate(P_icon*)
 {
+    // The preview at rest, and the cross on the view.
+    EraseOutline();
     repeatOption = GetOptionValue(RepeatOption) != 0 ? 1 : 0;
     snapshot_.Free();
 }

@@ -79,8 +79,12 @@ void P_elpse::Activate()
     if (!filled_) WriteLineOptions(lineMode, lineValue);
 }
 
+// No press step covers the band (the shape records its own step when it
+// is drawn): it is still in the picture. Taken back with the spacing it
+// was drawn with, before the options are read.
 void P_elpse::Deactivate(P_icon*)
 {
+    EraseOutline();
     if (!filled_) ReadLineOptions(lineMode, lineValue);
 }
 

@@ -142,6 +142,14 @@ void P_fill_draw::EraseOutline()
     PlotOutlinePixel(pixelX, pixelY);
 }
 
+// The pixel at the pointer is shown only before a shape begins: no step
+// covers it.
+void P_fill_draw::Deactivate(P_icon* next)
+{
+    EraseOutline();
+    P_filled::Deactivate(next);
+}
+
 void P_fill_draw::Click()
 {
     int x = MousePoint.x, y = MousePoint.y;
@@ -181,6 +189,14 @@ void P_fill_poly::EraseOutline()
     if (!bandShown) return;
     bandShown = false;
     XorBand(bandX, bandY);
+}
+
+// The band is drawn only while a polygon is open: it goes with the
+// polygon's step, taken back by the framework or by P_filled.
+void P_fill_poly::Deactivate(P_icon* next)
+{
+    bandShown = false;
+    P_filled::Deactivate(next);
 }
 
 bool P_fill_poly::NearFirstVertex() const

@@ -39,6 +39,7 @@ public:
     void EraseOutline() override;
     void Click() override;
     void Activate() override;
+    void Deactivate(P_icon* next) override;
 
 private:
     bool pixelShown = false;
@@ -52,6 +53,7 @@ public:
     void EraseOutline() override;
     void Click() override;
     void Activate() override;
+    void Deactivate(P_icon* next) override;
     // Within 10 screen pixels of the first vertex at the current zoom.
     bool NearFirstVertex() const;
 

@@ -191,6 +191,8 @@ void P_fill_pos::EraseOutline()
     RestoreUnderBrush(previewX, previewY);
 }
 
+void P_fill_pos::Deactivate(P_icon*) { EraseOutline(); }
+
 // The pattern's brush pixel at the hot spot lands on the clicked pixel.
 void P_fill_pos::Click()
 {

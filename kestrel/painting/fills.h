@@ -53,6 +53,7 @@ public:
     void EraseOutline() override;
     void Click() override;
     void Activate() override;
+    void Deactivate(P_icon* next) override;
 
 private:
     bool previewShown = false;

@@ -86,6 +86,8 @@ void P_gridpos::EraseOutline()
     RestoreUnderBrush(shownX_, shownY_);
 }
 
+void P_gridpos::Deactivate(P_icon*) { EraseOutline(); }
+
 void P_gridpos::Click()
 {
     shown_ = false;

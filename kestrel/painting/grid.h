@@ -21,6 +21,7 @@ public:
     void EraseOutline() override;
     void Click() override;
     void Activate() override;
+    void Deactivate(P_icon* next) override;
 
 private:
     bool shown_ = false;

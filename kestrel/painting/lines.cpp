@@ -77,7 +77,15 @@ void P_line::Activate()
     WriteLineOptions(lineMode, lineValue, &arrow);
 }
 
-void P_line::Deactivate(P_icon*) { ReadLineOptions(lineMode, lineValue, &arrow); }
+// A band still shown was drawn after the press step the framework has
+// just taken back: it is gone already, and drawing it again would put it
+// back. The preview at rest is still in the picture.
+void P_line::Deactivate(P_icon*)
+{
+    bandShown = false;
+    EraseOutline();
+    ReadLineOptions(lineMode, lineValue, &arrow);
+}
 
 double P_line::Spacing(int x, int y) const
 {
@@ -185,7 +193,13 @@ void P_spline::Activate()
     WriteLineOptions(lineMode, lineValue, &arrow);
 }
 
-void P_spline::Deactivate(P_icon*) { ReadLineOptions(lineMode, lineValue, &arrow); }
+// As a line: the band went with the press step, the preview is taken back.
+void P_spline::Deactivate(P_icon*)
+{
+    bandShown = false;
+    EraseOutline();
+    ReadLineOptions(lineMode, lineValue, &arrow);
+}
 
 static double CurveSpacing(int mode, int value, TPoint s, TPoint q, TPoint e)
 {

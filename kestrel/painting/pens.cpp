@@ -34,6 +34,9 @@ void P_pen::EraseOutline()
     RestoreUnderBrush(previewX, previewY);
 }
 
+// The preview is shown only at rest, when no press step covers it.
+void P_pen::Deactivate(P_icon*) { EraseOutline(); }
+
 // The stroke is over: counted as a change, painted with the brush's own
 // colours again, and its undo step cropped to what it touched.
 void P_pen::FinishStroke()

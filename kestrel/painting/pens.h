@@ -16,6 +16,7 @@ public:
     void EraseOutline() override;
     void Click() override;
     void Activate() override;
+    void Deactivate(P_icon* next) override;
     // Stamps one piece of the stroke; true when the stroke is complete.
     virtual bool StampSegment(int x1, int y1, int x2, int y2) = 0;
 

@@ -39,6 +39,9 @@ void P_rotate_brush::Activate()
     previewSaved_ = stampShown_ = false;
 }
 
+// A brush tool records no step of the picture: its preview is still there.
+void P_rotate_brush::Deactivate(P_icon*) { EraseOutline(); }
+
 TPoint P_rotate_brush::Centre() const
 {
     return TPoint{anchorX + ((CurrentBrush.Width() + 1) >> 1), anchorY + ((CurrentBrush.Height() + 1) >> 1)};

@@ -16,6 +16,7 @@ public:
     void EraseOutline() override;
     void Click() override;
     void Activate() override;
+    void Deactivate(P_icon* next) override;
 
 private:
     TPoint Centre() const;

@@ -47,6 +47,7 @@ void P_sprayer::Activate()
 
 void P_sprayer::Deactivate(P_icon*)
 {
+    EraseOutline();  // the feedback at rest; no press step covers it
     // A bar without these controls reads 0: the settings stay as they were.
     int r = int(GetOptionValue(RadiusOption));
     int i = int(GetOptionValue(IntensityOption));

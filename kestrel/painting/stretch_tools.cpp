@@ -47,6 +47,9 @@ void P_stretch_brush::Activate()
     previewSaved_ = stampShown_ = false;
 }
 
+// A brush tool records no step of the picture: its preview is still there.
+void P_stretch_brush::Deactivate(P_icon*) { EraseOutline(); }
+
 static bool BrushSidesOk(int w, int h)
 {
     return std::abs(w) <= MaxPictureSide && std::abs(h) <= MaxPictureSide;

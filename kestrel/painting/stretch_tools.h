@@ -17,6 +17,7 @@ public:
     void EraseOutline() override;
     void Click() override;
     void Activate() override;
+    void Deactivate(P_icon* next) override;
     // The signed width and height a pointer at x or y gives.
     virtual int NewWidth(int x);
     virtual int NewHeight(int y);

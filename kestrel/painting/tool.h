@@ -54,6 +54,12 @@ public:
     virtual void Click() {}
     virtual void Activate() {}
     // next: the tool that follows, or null when this one is only parked.
+    // A tool leaves nothing drawn and remembers no feedback: a caller may
+    // swap tools without taking the feedback back first. What was drawn
+    // since the press went with the press step the framework took back;
+    // anything else still in the picture (a preview at rest, the band of a
+    // tool that records no press step) is taken back here. A tool that
+    // remembered feedback would draw it into the picture later.
     virtual void Deactivate(P_icon* next) { (void)next; }
 
     bool IsOneShot() const { return (flags & ToolOneShot) != 0; }
