@@ -37,8 +37,10 @@ AnsiString PaletteFilter() { return "Palette (*.pal)|*.pal|" + Translate("All") 
 
 template <class Dialog> bool ChoosePaletteFile(Dialog& dialog)
 {
+    // The default tool comes back without its feedback taken back: hide it,
+    // as File Open does, or the dialog's return leaves it in the picture.
     SelectDefaultTool(false);
-    ShowOutline();
+    HideOutline();
     dialog.SetFilter(PaletteFilter());
     dialog.SetDefaultExt("pal");
     dialog.SetInitialDir(PaletteDirectory);

@@ -1,7 +1,8 @@
-// Feedback in the picture when the tool is left by Open Brush or File Open
-// (which give the default tool back without taking the feedback back first),
+// Feedback in the picture when the tool is left by Open Brush, File Open or
+// Load Palette (which give the default tool back without taking the feedback back first),
 // a cut tool's hot key or a picture command; the pointer stays on the picture.
 #include <functional>
+#include <iterator>
 
 #include "brushes_tools.h"
 #include "mainwindow_fixture.h"
@@ -47,7 +48,7 @@ TEST_F(ParkedFeedbackProgram, NothingOfTheFeedbackStaysOrComesBackWhenTheToolIsL
     const Tool tools[] = {{'L', &t.line, true},       {'L', &t.lineCont, true}, {'U', &t.spline, true},
                           {'U', &t.splineCont, true}, {'D', &t.fillPoly, true}, {'R', &t.boxRect, true},
                           {'C', &t.ellipse, true},    {'R', &t.boxRect, false}, {'P', &PenBrushTools().penCont, false}};
-    const std::function<void()> leaves[] = {Menu("LoadBrush", true), Menu("Open1", true),
+    const std::function<void()> leaves[] = {Menu("LoadBrush", true), Menu("Open1", true), Menu("LoadPalette", true),
                                             [] { gui::InputKeyStroke('B'); },
                                             [] { Menu("InvertSel1", false)(); MainForm->UndoBtn->Click(); }};
     ASSERT_TRUE(started);
@@ -56,7 +57,7 @@ TEST_F(ParkedFeedbackProgram, NothingOfTheFeedbackStaysOrComesBackWhenTheToolIsL
     ASSERT_EQ(f->Zoom, 1.0);
     auto move = [f](TPoint p) { gui::MouseMove(f->ShowBuf, p.x, p.y); };
     for (const Tool& c : tools) {
-        for (size_t l = 0; l < 4; ++l) {
+        for (size_t l = 0; l < std::size(leaves); ++l) {
             SCOPED_TRACE(testing::Message() << c.tool->iconKey.c_str() << (c.pressed ? " " : " at rest ") << l);
             pic.Box(pic.GetRect(), Paper);
             for (int i = 0; i < 6 && CurrentTool != c.tool; ++i) {
