@@ -1,6 +1,7 @@
 // Operator-precedence parsing with an explicit operator stack, emitting code
 // as operators are reduced. The stack and the open conditionals are bounded
-// at 128 each; going beyond is a syntax error, as is a full code buffer.
+// at 128 each and the nesting at kFormulaNestingLimit; going beyond is a
+// syntax error, as is a full code buffer.
 #include "formula_compiler.h"
 
 #include "formula_context.h"
@@ -232,19 +233,29 @@ private:
     void Patch(int place, int target);
     bool Push(FormulaOp op, bool binary);
     bool Reduce(int base, int level);
+    // Parentheses, arguments and branches nest by recursion through
+    // Conditional, which counts the levels open. The recursive functions
+    // hold no code fragment: the pieces that build one are kept out of
+    // line, so that a level costs only their own small frames.
+    int depth_ = 0;
     bool List();
     bool Conditional();
+    bool ConditionalAtDepth();
     struct Branches {
         int setcc = 0;  // the condition's setcc opcode, when its flags decide
         int test, first, jump, second;  // where the pieces start
         bool bytes;  // both values are 0..255
     };
-    void Select(const Branches& b);
+    __attribute__((noinline)) bool EmitComma();
+    __attribute__((noinline)) bool EmitTest(Branches& b);
+    __attribute__((noinline)) bool EmitJumpOverSecond();
+    __attribute__((noinline)) void Select(const Branches& b);
     bool Binary();
     bool Prefixes();
     bool Operand();
     bool Name();
     bool Call(const Function& function);
+    __attribute__((noinline)) bool EmitCall(const Function& function);
     void PushValue(int start, bool sameAlongARow);
     Value PopValue();
     int Hoist(int start, int end);
@@ -542,9 +553,7 @@ bool Parser::List()
     if (!Conditional())
         return false;
     while (Is(',')) {
-        X86Fragment f;
-        EmitDiscard(f);
-        if (!Emit(f))
+        if (!EmitComma())
             return false;
         Advance();
         if (!Conditional())
@@ -555,7 +564,24 @@ bool Parser::List()
     return true;
 }
 
+bool Parser::EmitComma()
+{
+    X86Fragment f;
+    EmitDiscard(f);
+    return Emit(f);
+}
+
 bool Parser::Conditional()
+{
+    if (depth_ > kFormulaNestingLimit)
+        return Fail();
+    ++depth_;
+    bool ok = ConditionalAtDepth();
+    --depth_;
+    return ok;
+}
+
+bool Parser::ConditionalAtDepth()
 {
     if (!Binary())
         return false;
@@ -565,21 +591,8 @@ bool Parser::Conditional()
         return Fail();
     ++openConditionals_;
     Branches b;
-    X86Fragment test;
-    if (endsInSetcc_) {
-        // pop eax / jncc: the flags the setcc read decide, pop keeps them
-        b.setcc = buffer_[size - 5];
-        size -= kSetccSize;
-        byteEnd_ = -1;
-        test.Text("58 0F");
-        test.Byte((b.setcc ^ 1) - 0x10);
-        test.Dword(0);
-    } else {
-        EmitConditionJump(test);
-    }
-    b.test = size;
     int heavy = heavy_;
-    if (!Emit(test))
+    if (!EmitTest(b))
         return false;
     int toSecond = size - 4;
     b.first = size;
@@ -590,9 +603,7 @@ bool Parser::Conditional()
         return Fail();
     b.bytes = byteEnd_ == size;
     b.jump = size;
-    X86Fragment jump;
-    EmitJump(jump);
-    if (!Emit(jump))
+    if (!EmitJumpOverSecond())
         return false;
     int toEnd = size - 4;
     Patch(toSecond, size);
@@ -608,6 +619,33 @@ bool Parser::Conditional()
     Value second = PopValue(), first = PopValue(), condition = PopValue();
     PushValue(condition.start, condition.sameAlongARow && first.sameAlongARow && second.sameAlongARow);
     return true;
+}
+
+// The condition's test and the jump to the second branch, its displacement
+// the last 4 bytes.
+bool Parser::EmitTest(Branches& b)
+{
+    X86Fragment test;
+    if (endsInSetcc_) {
+        // pop eax / jncc: the flags the setcc read decide, pop keeps them
+        b.setcc = buffer_[size - 5];
+        size -= kSetccSize;
+        byteEnd_ = -1;
+        test.Text("58 0F");
+        test.Byte((b.setcc ^ 1) - 0x10);
+        test.Dword(0);
+    } else {
+        EmitConditionJump(test);
+    }
+    b.test = size;
+    return Emit(test);
+}
+
+bool Parser::EmitJumpOverSecond()
+{
+    X86Fragment jump;
+    EmitJump(jump);
+    return Emit(jump);
 }
 
 // A condition whose branches are short and cheap, which is to say they
@@ -770,6 +808,15 @@ bool Parser::Call(const Function& function)
         if (!Is(k + 1 < function.arguments ? ',' : ')'))
             return Fail();
     }
+    if (!EmitCall(function))
+        return false;
+    Advance();
+    return true;
+}
+
+// The function's code, its arguments on the machine stack.
+bool Parser::EmitCall(const Function& function)
+{
     if (function.fn == FN_CNV)
         usage |= USE_CNV;
     if (function.fn == FN_PUT || function.fn == FN_RND)
@@ -789,7 +836,6 @@ bool Parser::Call(const Function& function)
         return false;
     if (function.fn == FN_SRC || function.fn == FN_RAD)
         byteEnd_ = size;  // a byte of the picture
-    Advance();
     return true;
 }
 

@@ -9,6 +9,13 @@
 
 const int kFormulaCodeSize = 4096;   // bytes per routine buffer
 const int kFormulaTextLimit = 1024;  // characters of a formula that count
+// Levels of parentheses, arguments and conditional branches one inside the
+// other; deeper is a syntax error. The parser recurses once per level, at
+// about 300 bytes of stack each (measured on the Windows build), so the
+// deepest formula takes under 100 KB with the compiler's own frames: the
+// program compiles on its main thread, whose stack is 2 MB. Twice the open
+// conditionals, so that each of them may sit in parentheses.
+const int kFormulaNestingLimit = 256;
 
 enum FormulaBuffer { CODE_RED, CODE_GREEN, CODE_BLUE, CODE_SETUP };
 

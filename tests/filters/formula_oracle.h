@@ -148,6 +148,7 @@ private:
     size_t at_ = 0;
     bool ok_ = true;
     int pending_ = 0, conditionals_ = 0;
+    int depth_ = 0;  // expressions open one inside the other
     Tree tree_;
 
     const Tok& Cur() const { return toks_[at_]; }
@@ -186,7 +187,18 @@ private:
         return left;
     }
 
+    // Parentheses, arguments and branches nest at most 256 deep.
     int Cond()
+    {
+        if (depth_ > 256)
+            return Error();
+        ++depth_;
+        int c = CondAtDepth();
+        --depth_;
+        return c;
+    }
+
+    int CondAtDepth()
     {
         int c = Bin(1);
         if (!ok_ || !At("?"))
