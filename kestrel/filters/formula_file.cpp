@@ -2,12 +2,20 @@
 // and eight slider names, each formula and text followed by an empty line.
 #include "formula_file.h"
 
-#include <cstdio>
+#include "formula_compiler.h"
+
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace {
 
 const size_t kLineLimit = 1023;  // a longer line continues as the next one
+// A formula keeps at most four times the characters that count: room to
+// edit one that is a little too long down to size, while a far longer one
+// would only make its memo crawl (wrapping one unbroken line of 32,000
+// characters takes a minute there).
+const size_t kFormulaKept = 4 * kFormulaTextLimit;
 
 std::vector<std::string> SplitLines(const std::string& bytes)
 {
@@ -52,10 +60,19 @@ std::string Paragraph(const std::vector<std::string>& lines, size_t& at)
     return out;
 }
 
-bool Number(const std::string& line, int& value)
+// A slider value: a decimal number and nothing after it. A number with
+// something after it still sets the value, as it always has, but fails.
+// One outside the sliders' 0..255, however large, is brought to the nearer
+// end, as the slider shows it.
+bool SliderValue(const std::string& line, int& value)
 {
-    char after;
-    return std::sscanf(line.c_str(), "%d%c", &value, &after) == 1;
+    const char* start = line.c_str();
+    char* end = nullptr;
+    long number = std::strtol(start, &end, 10);
+    if (end == start)
+        return false;
+    value = static_cast<int>(std::clamp(number, 0L, 255L));
+    return end == start + line.size();
 }
 
 // A formula's empty lines would end it early when read back, and an empty
@@ -99,10 +116,10 @@ bool ReadFormulaFile(const std::string& bytes, FormulaSet& set)
         return false;
     size_t at = 1;
     for (int k = 0; k < 8; ++k, ++at)
-        if (at >= lines.size() || !Number(lines[at], set.ctl[k]))
+        if (at >= lines.size() || !SliderValue(lines[at], set.ctl[k]))
             return false;
     for (std::string& f : set.formula)
-        f = Paragraph(lines, at);
+        f = Paragraph(lines, at).substr(0, kFormulaKept);
     for (std::string& t : set.text) {
         t = Paragraph(lines, at);
         if (t == "-")

@@ -90,3 +90,43 @@ TEST(FormulaFile, RefusesABadHeaderOrValueKeepingWhatWasRead)
     EXPECT_EQ("r", set.formula[0]);
     EXPECT_FALSE(ReadFormulaFile("", set));
 }
+
+TEST(FormulaFile, SliderValuesOutsideTheSlidersRangeAreBroughtIntoIt)
+{
+    const struct {
+        const char* line;
+        bool ok;
+        int value;  // ctl[0] afterwards, from 77
+    } cases[] = {
+        {"300", true, 255},
+        {"-5", true, 0},
+        {"99999999999999999999", true, 255},
+        {"-99999999999999999999", true, 0},
+        {"+7", true, 7},
+        {" 8", true, 8},
+        {"12abc", false, 12},
+        {"1e3", false, 1},
+        {"abc", false, 77},
+        {"", false, 77},
+    };
+    for (const auto& c : cases) {
+        FormulaSet set;
+        set.ctl[0] = 77;
+        std::string bytes = WriteFormulaFile(set);
+        bytes.replace(bytes.find("\r77\r"), 4, std::string("\r") + c.line + "\r");
+        EXPECT_EQ(c.ok, ReadFormulaFile(bytes, set)) << c.line;
+        EXPECT_EQ(c.value, set.ctl[0]) << c.line;
+    }
+}
+
+TEST(FormulaFile, AFormulaKeepsFourTimesTheCharactersThatCount)
+{
+    FormulaSet s = Sample();
+    s.formula[0] = std::string(100000, '(');
+    s.formula[1] = std::string(4096, '1');
+    FormulaSet read;
+    ASSERT_TRUE(ReadFormulaFile(WriteFormulaFile(s), read));
+    EXPECT_EQ(std::string(4096, '('), read.formula[0]);
+    EXPECT_EQ(s.formula[1], read.formula[1]);
+    EXPECT_EQ("b", read.formula[2]);
+}
