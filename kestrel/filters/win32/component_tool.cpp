@@ -501,6 +501,14 @@ void P_component_brush::EraseOutline()
     RestoreUnderBrush(previewX_, previewY_);
 }
 
+// The preview dab at rest is in the picture: it goes before the tool does,
+// or a tool change that does not take the feedback back would leave it there.
+void P_component_brush::Deactivate(P_icon* next)
+{
+    EraseOutline();
+    P_component::Deactivate(next);
+}
+
 void P_component_brush::Click()
 {
     const int x = MousePoint.x, y = MousePoint.y;

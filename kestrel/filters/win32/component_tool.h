@@ -70,6 +70,7 @@ public:
     void EraseOutline() override;
     void Click() override;
     void Activate() override;
+    void Deactivate(P_icon* next) override;
 
 private:
     void Dab(int x, int y);

@@ -561,9 +561,16 @@ TEST_F(ComponentBrushProgram, ChangesOnlyWhatItsDabsCover)
     EXPECT_GT(changed, 0);
     ASSERT_EQ(1, UndoSteps(pic));
     EXPECT_STREQ("Brush", pic->undoHead->key.c_str());
-    SelectDefaultTool(true);
+    // A preview dab at rest goes with the tool, also when the tool is only
+    // parked (Open Brush) and the feedback is not taken back first.
+    const std::vector<unsigned long> stroked = Pixels(pic);
+    MousePoint = TPoint{200, 60};
+    ShowOutline();
+    EXPECT_NE(stroked, Pixels(pic));
+    SelectDefaultTool(false);  // the brush again: it is the default tool now
     gui::PumpUntilIdle();
-    HideOutline();
+    HideOutline();  // the new activation's own dab
+    EXPECT_EQ(stroked, Pixels(pic));
     EXPECT_NE(before, Pixels(pic));  // the strokes stay
 }
 
