@@ -81,7 +81,14 @@ void UDBuffer::DrawMarchingAnts(bool advance)
 
 bool UDBuffer::DropSelection(bool withUndo)
 {
-    if (!outlinePath) return true;
+    if (!outlinePath) {
+        // Selected bits with no outline (their outline was never traced)
+        // are no selection the user sees, and nothing to undo; left, they
+        // would be taken for a part of the next selection.
+        Bool(1, ~SelectedBit);
+        ClearSelectionRect();
+        return true;
+    }
     if (withUndo && !SaveUndo(this, "DelSel", nullptr, selMinX, selMinY, selMaxX, selMaxY)) return false;
     SetActivityTimer(false);
     FreeOutlinePath(outlinePath);

@@ -62,8 +62,10 @@ public:
     void TraceSelection();
     void ScaleSelectionPath();
     void DrawMarchingAnts(bool advance);
-    // False when the "DelSel" step could not be recorded: the selection is
-    // then kept and the caller abandons what it was about to do.
+    // Clears every selected bit, outline or not; only a selection with an
+    // outline records its step. False when the "DelSel" step could not be
+    // recorded: the selection is then kept and the caller abandons what it
+    // was about to do.
     bool DropSelection(bool withUndo);
 
     // --- Undo and redo (undo_*.cpp) ---

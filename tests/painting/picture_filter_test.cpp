@@ -30,12 +30,14 @@ protected:
         MakePicture(4, 2);
     }
 
-    // Numbered pixels, some carrying the key and fill-mark flags.
+    // Numbered pixels, some carrying the key and fill-mark flags; the
+    // number stays in the colour bytes, so no pixel is selected.
     void MakePicture(int w, int h)
     {
         pic.Alloc(Pair<int>{w, h});
         for (int i = 0; i < w * h; ++i)
-            pic.pixels[i] = 0x00010203u * unsigned(i + 1) | (i % 3 == 1 ? 0x01000000u : 0u) | (i % 5 == 2 ? 0x02000000u : 0u);
+            pic.pixels[i] = (0x00010203u * unsigned(i + 1) & 0x00FFFFFFu) | (i % 3 == 1 ? 0x01000000u : 0u) |
+                            (i % 5 == 2 ? 0x02000000u : 0u);
     }
     std::vector<unsigned long> All() const
     {

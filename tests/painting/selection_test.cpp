@@ -325,10 +325,15 @@ TEST_F(PictureSelection, DropSelectionRecordsAStepThatBringsItBack)
     EXPECT_EQ(pic.selMinX, 5);
 }
 
-TEST_F(PictureSelection, DropSelectionWithoutOutlineRecordsNothing)
+// Bits that never got an outline (as a file once brought them) go too: a
+// later selection would otherwise take them in.
+TEST_F(PictureSelection, DropSelectionWithoutOutlineRecordsNothingButClearsTheBits)
 {
     ASSERT_TRUE(pic.DropSelection(true));
     EXPECT_EQ(pic.undoHead, nullptr);
+    for (int i = 0; i < 400; ++i) ASSERT_EQ(pic.pixels[i], 0x00336699u) << i;
+    EXPECT_EQ(pic.selMinX, 65536);
+    EXPECT_EQ(pic.selMaxY, -1);
 }
 
 TEST_F(PictureSelection, DropSelectionKeepsTheSelectionWhenItsStepFails)
