@@ -15,6 +15,7 @@
 #include "mruflist.h"
 #include "paintkit.h"
 #include "paintkit_host.h"
+#include "picturefiles_marks.h"
 #include "pictureview.h"
 #include "programpictures.h"
 #include "screen.h"
@@ -88,6 +89,7 @@ int LoadCode(UDBuffer* target, const AnsiString& name, int image, GFXtra32& extr
     GFXFileDesc desc;
     std::memset(&desc, 0, sizeof desc);
     int code = ReadPicture(target, name, image, extra, desc);
+    ClearLoadedMarks(*target);
     // Once the file was recognised, its header describes whatever pixels
     // came, damaged or not; saving them under an earlier picture's depth
     // would quietly rewrite the file as something else.
@@ -344,14 +346,6 @@ void PrepareBrushSave(GFXtra32& extra)
     extra.colour2 = uint32_t(BackColour());
 }
 
-void ClearMarks(Buffer& b)
-{
-    for (int y = b.top; y <= b.bottom; ++y) {
-        unsigned long* p = b.At(b.left, y);
-        for (int x = 0; x < b.Width(); ++x) p[x] &= 0xFCFFFFFF;
-    }
-}
-
 // A save that did not replace the file gives the backup its name back.
 void UndoBackup(const AnsiString& target, bool backedUp)
 {
@@ -388,8 +382,8 @@ int SavePictureFile(const AnsiString& name, UDBuffer* picture, GFXSaveParams* pa
         // Before the backup: renaming would carry a read-only file aside
         // and let the save put a new one in its place.
         TReplacingFile::RefuseReadOnly(target);
+        MarksSetAside marks(*picture);
         backedUp = MakeBackup(target);
-        ClearMarks(*picture);
         // Pixmill writes beside the target and replaces it only when the
         // whole file was written.
         written = GFXFile::Save(*picture, target, &extra, &p);

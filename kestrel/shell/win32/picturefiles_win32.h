@@ -7,6 +7,10 @@
 // and replaces it only when the whole file was written, so a failed or
 // cancelled save never costs the user the file that was there; a read-only
 // file is refused before its backup is made.
+// Being the only two ways, they are where the program's marks are kept out
+// of files (picturefiles_marks.h): every save writes the picture without
+// them and leaves the window its selection, every load drops what a file
+// brought.
 #ifndef KESTREL_PICTUREFILES_WIN32_H
 #define KESTREL_PICTUREFILES_WIN32_H
 

@@ -16,12 +16,14 @@
 #include "imagewindow_host.h"
 #include "lang.h"
 #include "mainform.h"
+#include "open_dialog_preview.h"
 #include "paintkit_host.h"
 #include "palettebar.h"
 #include "picturefiles_win32.h"
 #include "pictureview.h"
 #include "programpictures.h"
 #include "registry_fixture.h"
+#include "save_dialog_options.h"
 #include "toolbuttons.h"
 #include "tool_host.h"
 #include "toolmanager.h"
@@ -97,6 +99,12 @@ protected:
         while (ImageFormCount() > 0) delete GetImageForm(ImageFormCount() - 1);
         FreeToolButtons();
         InstallColourSwatches(nullptr, nullptr);
+        // The file dialogs' companions, made once per run: the next start
+        // must make its own, not find the last run's pointers.
+        delete OpenPlus;
+        OpenPlus = nullptr;
+        delete SavePlus;
+        SavePlus = nullptr;
         delete MainForm;
         gui::PumpUntilIdle();
         delete Lang;

@@ -14,6 +14,7 @@
 #include "gfxfile.h"
 #include "messages.h"
 #include "picture_document.h"
+#include "selection_trace.h"
 #include "winapi.h"
 
 // An asymmetric picture: every pixel differs, in all three channels.
@@ -33,6 +34,14 @@ inline bool SamePixels(Buffer& a, Buffer& b)
         for (int x = 0; x < a.Width(); ++x)
             if ((*a.At(a.left + x, a.top + y) & 0xFFFFFF) != (*b.At(b.left + x, b.top + y) & 0xFFFFFF)) return false;
     return true;
+}
+
+inline int SelectedPixels(const Buffer& b)
+{
+    int n = 0;
+    for (int y = b.top; y <= b.bottom; ++y)
+        for (int x = b.left; x <= b.right; ++x) n += (*b.At(x, y) & SelectedBit) != 0;
+    return n;
 }
 
 inline std::string ReadBytes(const std::string& name)

@@ -8,6 +8,7 @@
 #include "exceptions.h"
 #include "mruflist.h"
 #include "picturefiles_win32.h"
+#include "programpictures.h"
 
 namespace {
 
@@ -220,6 +221,53 @@ TEST_F(SavePictureTest, BackupHoldsTheFirstVersionOnly)
     EXPECT_TRUE(SamePixels(back, pic));
     AppSettings.BackupFiles = false;
     EXPECT_FALSE(MakeBackup(Path("a.png").c_str()));
+}
+
+// ---- the program's marks never travel in files
+
+// Every writable format at its deepest depth, and a name no format claims
+// (written as FRM, which keeps all 32 bits), saved as a picture and as the
+// brush and read back by Pixmill alone; the picture keeps its selection.
+TEST_F(SavePictureTest, NoSavedFileHoldsTheSelection)
+{
+    std::vector<std::pair<std::string, int>> names = {{"p.unclaimed", 32}};
+    for (GFXFile* f = GFXFile::Formats(); f; f = f->next)
+        if (IsWritable(f))
+            names.push_back({"p." + std::string(DefaultExtension(f).c_str()), 32 - __builtin_clz(f->colourMask)});
+    for (const auto& name : names)
+        for (UDBuffer* saved : {&pic, &BrushSavePicture}) {
+            SCOPED_TRACE(name.first + (saved == &pic ? "" : " as the brush"));
+            UDBuffer& selected = saved == &pic ? pic : CurrentBrush;
+            FillPattern(selected, 12, 7, 9);
+            selected.Box(Rect{3, 2, 7, 4}, 0x04123456);
+            params.bits = int8_t(name.second);
+            ASSERT_EQ(SavePictureFile(Path(name.first.c_str()).c_str(), saved, &params), SaveOk);
+            Buffer back;
+            ASSERT_TRUE(ReadPicture(saved->fileName.c_str(), back));
+            EXPECT_EQ(SelectedPixels(back), 0);
+            EXPECT_EQ(SelectedPixels(selected), 15);
+        }
+    CurrentBrush.Free();
+    BrushSavePicture.Free();
+}
+
+// 32-bit FRM files as an older version or a hand wrote them, their flag
+// bytes holding the selected bit, the fill mark, the key and other flags:
+// the marks go, the rest of the flag byte stays.
+TEST_F(LoadPictureTest, HandMadeFrmWithMarksLoadsWithoutThem)
+{
+    const unsigned long stored[3] = {0x04123456, 0x02ABCDEF, 0xDD010203}, loaded[3] = {0x123456, 0xABCDEF, 0xD9010203};
+    for (int version : {2, 4}) {
+        std::string file = std::string("FRM") + char(version) + '\x03' + '\0' + '\x01' + '\0';
+        for (unsigned long v : stored) {
+            char r = char(v >> 16), g = char(v >> 8), b = char(v), flag = char(v >> 24);
+            file += version == 4 ? std::string{b, g, r, flag} : std::string{r, g, b, flag};
+        }
+        WriteBytes(Path("marks.frm"), file);
+        UDBuffer pic;
+        ASSERT_EQ(LoadPictureFile(&pic, Path("marks.frm").c_str(), 0, true), LoadOk);
+        for (int x = 0; x < 3; ++x) EXPECT_EQ(*pic.At(x, 0), loaded[x]) << version << " " << x;
+    }
 }
 
 TEST(PictureFiltersWindows, EveryFormatOpensTenSave)
