@@ -27,7 +27,7 @@ enum {
     filterSelectorFinish = 5
 };
 
-enum { noErr = 0, userCanceledErr = -128, memFullErr = -108, errPlugInHostInsufficient = -30900 };
+enum { noErr = 0, paramErr = -50, userCanceledErr = -128, memFullErr = -108, errPlugInHostInsufficient = -30900 };
 
 typedef struct { int16_t v, h; } PSPoint;
 typedef struct { int16_t top, left, bottom, right; } PSRect;

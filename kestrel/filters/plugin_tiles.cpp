@@ -1,8 +1,10 @@
 #include "plugin_tiles.h"
 
-#include <stddef.h>
+#include <stdint.h>
 
+#include <algorithm>
 #include <new>
+#include <stdexcept>
 
 namespace {
 
@@ -14,7 +16,8 @@ int Count(int from, int to, int step) { return to > from ? (to - from + step - 1
 
 int Channel(unsigned long pixel, int plane) { return plane < 0 || plane > 2 ? 0 : int(pixel >> (16 - 8 * plane)) & 0xFF; }
 
-int PlanesPerPixel(const TileKey& k) { return k.hi - k.lo + 1 + k.pre + k.post; }
+// Planes the picture has: red, green, blue.
+bool PlanesExist(const TileKey& k) { return k.lo >= 0 && k.hi <= 2 && k.lo <= k.hi; }
 
 }  // namespace
 
@@ -25,27 +28,43 @@ bool TileKey::operator==(const TileKey& o) const
            padding == o.padding && step == o.step;
 }
 
-PlugInTiles::PlugInTiles(Buffer& input, Buffer& output, PSRect filterRect, unsigned long maskBit)
-    : input_(input), output_(output), filter_(filterRect), maskBit_(maskBit)
+OSErr MeasureTile(const TileKey& k, size_t budget, TileShape& shape)
+{
+    shape = TileShape();
+    if (Empty(k.rect)) return noErr;
+    // The record's fields are 16-bit, so every count below fits an int and
+    // their products fit 64 bits.
+    const int64_t planes = int64_t(k.hi) - k.lo + 1 + k.pre + k.post;
+    if (k.pre < 0 || k.post < 0 || planes < 1 || planes > PlugInMaxTilePlanes) return paramErr;
+    const int64_t cols = Count(k.rect.left, k.rect.right, k.step), rows = Count(k.rect.top, k.rect.bottom, k.step);
+    const int64_t bytes = cols * rows * planes;
+    if (uint64_t(bytes) > budget || bytes > INT32_MAX) return memFullErr;
+    shape.cols = int(cols);
+    shape.rows = int(rows);
+    shape.planes = int(planes);
+    shape.rowBytes = int32_t(cols * planes);
+    shape.bytes = size_t(bytes);
+    return noErr;
+}
+
+PlugInTiles::PlugInTiles(Buffer& input, Buffer& output, PSRect filterRect, unsigned long maskBit, size_t budget)
+    : input_(input), output_(output), filter_(filterRect), maskBit_(maskBit), budget_(budget)
 {
 }
 
-bool PlugInTiles::Build(TileBuffer& t, Buffer& src, int dummyValue)
+void PlugInTiles::Build(TileBuffer& t, const TileShape& s, Buffer& src, int dummyValue)
 {
     t.valid = true;
     t.bytes.clear();
+    t.bytes.resize(s.bytes);
     const TileKey& k = t.key;
-    if (Empty(k.rect)) return true;
-    const int cols = Count(k.rect.left, k.rect.right, k.step), rows = Count(k.rect.top, k.rect.bottom, k.step);
-    const int planes = PlanesPerPixel(k);
-    t.bytes.resize(size_t(cols) * rows * planes);
     unsigned char* p = t.bytes.data();
     const int w = src.Width(), h = src.Height();
-    for (int row = 0; row < rows; row++) {
+    for (int row = 0; row < s.rows; row++) {
         const int y = k.rect.top + row * k.step;
         const bool outside = y < 0 || y >= h;
         const int sy = Clamp(y, 0, h - 1);
-        for (int col = 0; col < cols; col++) {
+        for (int col = 0; col < s.cols; col++) {
             const unsigned long pixel = *src.At(src.left + Clamp(k.rect.left + col * k.step, 0, w - 1), src.top + sy);
             for (int i = 0; i < k.pre; i++) *p++ = (unsigned char)dummyValue;
             for (int plane = k.lo; plane <= k.hi; plane++)
@@ -53,25 +72,27 @@ bool PlugInTiles::Build(TileBuffer& t, Buffer& src, int dummyValue)
             for (int i = 0; i < k.post; i++) *p++ = (unsigned char)dummyValue;
         }
     }
-    return true;
 }
 
 void PlugInTiles::WriteBack()
 {
     if (!out_.valid || out_.bytes.empty()) return;
     const TileKey& k = out_.key;
-    const int cols = Count(k.rect.left, k.rect.right, k.step), planes = PlanesPerPixel(k);
-    const int w = output_.Width(), h = output_.Height();
-    for (int y = k.rect.top; y < k.rect.bottom; y++) {
-        if (y < 0 || y >= h || y < filter_.top || y >= filter_.bottom) continue;
-        for (int x = k.rect.left; x < k.rect.right; x++) {
-            if (x < 0 || x >= w || x < filter_.left || x >= filter_.right) continue;
+    TileShape s;
+    MeasureTile(k, budget_, s);
+    // Only where the tile, the picture and the filter rectangle meet.
+    const int top = std::max({int(k.rect.top), 0, int(filter_.top)});
+    const int bottom = std::min({int(k.rect.bottom), output_.Height(), int(filter_.bottom)});
+    const int left = std::max({int(k.rect.left), 0, int(filter_.left)});
+    const int right = std::min({int(k.rect.right), output_.Width(), int(filter_.right)});
+    for (int y = top; y < bottom; y++) {
+        for (int x = left; x < right; x++) {
             unsigned long* dst = output_.At(output_.left + x, output_.top + y);
             if (maskBit_ && !(*dst & maskBit_)) continue;
-            const unsigned char* src = &out_.bytes[(size_t(y - k.rect.top) * cols + (x - k.rect.left)) * planes + k.pre];
+            const unsigned char* src =
+                &out_.bytes[size_t(y - k.rect.top) * size_t(s.rowBytes) + size_t(x - k.rect.left) * s.planes + k.pre];
             unsigned long v = *dst;
             for (int plane = k.lo; plane <= k.hi; plane++, src++) {
-                if (plane < 0 || plane > 2) continue;
                 const int shift = 16 - 8 * plane;
                 v = (v & ~(0xFFUL << shift)) | (unsigned long)*src << shift;
             }
@@ -80,25 +101,31 @@ void PlugInTiles::WriteBack()
     }
 }
 
-bool PlugInTiles::BuildMask(int step)
+void PlugInTiles::BuildMask(const TileShape& s)
 {
     mask_.valid = true;
     mask_.bytes.clear();
+    mask_.bytes.resize(s.bytes);
     const PSRect& r = mask_.key.rect;
-    if (Empty(r)) return true;
-    const int cols = Count(r.left, r.right, step), rows = Count(r.top, r.bottom, step);
-    mask_.bytes.resize(size_t(cols) * rows);
+    const int step = mask_.key.step;
     unsigned char* p = mask_.bytes.data();
     const int w = input_.Width(), h = input_.Height();
-    for (int row = 0; row < rows; row++)
-        for (int col = 0; col < cols; col++) {
+    for (int row = 0; row < s.rows; row++)
+        for (int col = 0; col < s.cols; col++) {
             const int x = r.left + col * step, y = r.top + row * step;
             const bool inside = x >= filter_.left && x < filter_.right && y >= filter_.top && y < filter_.bottom &&
                                 x >= 0 && y >= 0 && x < w && y < h;
             const bool marked = !maskBit_ || (inside && (*input_.At(input_.left + x, input_.top + y) & maskBit_));
             *p++ = inside && marked ? 255 : 0;
         }
-    return true;
+}
+
+OSErr PlugInTiles::Drop(FilterRecord& r, OSErr e)
+{
+    Discard();
+    r.inData = r.outData = r.maskData = nullptr;
+    r.inRowBytes = r.outRowBytes = r.maskRowBytes = 0;
+    return e;
 }
 
 OSErr PlugInTiles::Advance(FilterRecord& r)
@@ -107,39 +134,39 @@ OSErr PlugInTiles::Advance(FilterRecord& r)
                Step(r.inputRate)};
     TileKey out{r.outRect, r.outLoPlane, r.outHiPlane, r.outPreDummyPlanes, r.outPostDummyPlanes, r.outputPadding, 1};
     TileKey mask{r.maskRect, 0, 0, 0, 0, 0, Step(r.maskRate)};
-    // A plane range the picture does not have, or dummy planes counted
-    // backwards, would size the buffer from nonsense.
+    // A plane range the picture does not have would size the buffer from
+    // nonsense; sizes are measured before anything is allocated or written.
+    TileShape inShape, outShape, maskShape;
     for (const TileKey* k : {&in, &out})
-        if (!Empty(k->rect) && (k->lo < 0 || k->hi > 2 || k->lo > k->hi || k->pre < 0 || k->post < 0)) {
-            Discard();
-            r.inData = r.outData = r.maskData = nullptr;
-            return errPlugInHostInsufficient;
-        }
+        if (!Empty(k->rect) && !PlanesExist(*k)) return Drop(r, errPlugInHostInsufficient);
+    for (OSErr e : {MeasureTile(in, budget_, inShape), MeasureTile(out, budget_, outShape),
+                    MeasureTile(mask, budget_, maskShape)})
+        if (e != noErr) return Drop(r, e);
     try {
         if (!in_.valid || !(in == in_.key)) {
             in_.key = in;
-            Build(in_, input_, r.dummyPlaneValue);
+            Build(in_, inShape, input_, r.dummyPlaneValue);
         }
         if (!out_.valid || !(out == out_.key)) {
             WriteBack();
             out_.key = out;
-            Build(out_, output_, r.dummyPlaneValue);
+            Build(out_, outShape, output_, r.dummyPlaneValue);
         }
         if (!mask_.valid || !(mask == mask_.key)) {
             mask_.key = mask;
-            BuildMask(mask.step);
+            BuildMask(maskShape);
         }
-    } catch (std::bad_alloc&) {
-        Discard();
-        r.inData = r.outData = r.maskData = nullptr;
-        return memFullErr;
+    } catch (const std::bad_alloc&) {
+        return Drop(r, memFullErr);
+    } catch (const std::length_error&) {
+        return Drop(r, memFullErr);
     }
     r.inData = in_.bytes.empty() ? nullptr : in_.bytes.data();
-    r.inRowBytes = Count(in.rect.left, in.rect.right, in.step) * PlanesPerPixel(in);
+    r.inRowBytes = inShape.rowBytes;
     r.outData = out_.bytes.empty() ? nullptr : out_.bytes.data();
-    r.outRowBytes = Count(out.rect.left, out.rect.right, 1) * PlanesPerPixel(out);
+    r.outRowBytes = outShape.rowBytes;
     r.maskData = mask_.bytes.empty() ? nullptr : mask_.bytes.data();
-    r.maskRowBytes = Count(mask.rect.left, mask.rect.right, mask.step);
+    r.maskRowBytes = maskShape.rowBytes;
     return noErr;
 }
 
