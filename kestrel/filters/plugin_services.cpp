@@ -3,11 +3,32 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "plugin_callback.h"
+
 PlugInRun* CurrentPlugInRun = nullptr;
 
 PlugInRun::~PlugInRun()
 {
     for (PSHandleSlot& s : handles) free(s.block);
+}
+
+PlugInRunScope::~PlugInRunScope()
+{
+    if (run_.record) run_.record->inData = run_.record->outData = run_.record->maskData = nullptr;
+    CurrentPlugInRun = outer_;
+}
+
+void NotePlugInNoMemory()
+{
+    if (CurrentPlugInRun) CurrentPlugInRun->noMemory = true;
+}
+
+bool PlugInPlaneSpanFits(int64_t rows, int64_t cols, int64_t rowBytes, int64_t colBytes, int64_t extra)
+{
+    if (rows < 0 || cols < 0 || rowBytes < INT32_MIN || colBytes < INT32_MIN || extra < 0) return false;
+    const int64_t span = (rows > 0 ? rows - 1 : 0) * (rowBytes < 0 ? -rowBytes : rowBytes) +
+                         (cols > 0 ? cols - 1 : 0) * (colBytes < 0 ? -colBytes : colBytes) + extra;
+    return span <= INT32_MAX;
 }
 
 namespace {
@@ -18,6 +39,7 @@ OSErr AllocateBuffer(int32_t size, BufferID* id)
 {
     if (!id) return -1;
     *id = size >= 0 ? malloc(size_t(size) + 1) : nullptr;
+    if (size >= 0 && !*id) NotePlugInNoMemory();
     return *id ? noErr : -1;
 }
 void* LockBuffer(BufferID id, Boolean) { return id; }
@@ -44,7 +66,10 @@ Handle NewHandle(int32_t size)
     for (PSHandleSlot& s : CurrentPlugInRun->handles) {
         if (s.used) continue;
         s.block = static_cast<char*>(malloc(size_t(size) + 1));
-        if (!s.block) return nullptr;
+        if (!s.block) {
+            NotePlugInNoMemory();
+            return nullptr;
+        }
         memset(s.block, 0, size_t(size) + 1);
         s.size = size;
         s.used = true;
@@ -69,7 +94,10 @@ OSErr SetHandleSize(Handle h, int32_t size)
     PSHandleSlot* s = SlotOf(h);
     if (!s || size < 0) return -1;
     char* grown = static_cast<char*>(realloc(s->block, size_t(size) + 1));
-    if (!grown) return -1;
+    if (!grown) {
+        NotePlugInNoMemory();
+        return -1;
+    }
     s->block = grown;
     s->size = size;
     return noErr;
@@ -86,10 +114,15 @@ void RecoverSpace(int32_t) {}
 
 int Clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
 
+// The offset of a cell of a plane whose span fits (PlaneUsable).
+ptrdiff_t Offset(const PSImagePlane* p, int row, int col)
+{
+    return ptrdiff_t(int64_t(row - p->bounds.top) * p->rowBytes + int64_t(col - p->bounds.left) * p->colBytes);
+}
+
 unsigned char SourceAt(const PSImagePlane* p, int row, int col)
 {
-    const unsigned char* base = static_cast<const unsigned char*>(p->data);
-    return base[(row - p->bounds.top) * p->rowBytes + (col - p->bounds.left) * p->colBytes];
+    return static_cast<const unsigned char*>(p->data)[Offset(p, row, col)];
 }
 
 int Mix(int a, int b, int f) { return (a * (65536 - f) + b * f + 32768) >> 16; }
@@ -111,12 +144,25 @@ AxisSample Sample(Fixed c, int first, int last, bool linear)
 
 bool PlaneUsable(const PSImagePlane* p)
 {
-    return p && p->data && p->bounds.bottom > p->bounds.top && p->bounds.right > p->bounds.left;
+    return p && p->data && p->bounds.bottom > p->bounds.top && p->bounds.right > p->bounds.left &&
+           PlugInPlaneSpanFits(p->bounds.bottom - p->bounds.top, p->bounds.right - p->bounds.left, p->rowBytes,
+                               p->colBytes);
+}
+
+bool Inside(const PSRect& area, const PSRect& bounds)
+{
+    return area.top >= bounds.top && area.left >= bounds.left && area.bottom <= bounds.bottom &&
+           area.right <= bounds.right;
 }
 
 OSErr Resample(PSImagePlane* src, PSImagePlane* dst, PSRect* area, Fixed* coords, int16_t method, bool twoD)
 {
     if (!PlaneUsable(src) || !PlaneUsable(dst) || !area || !coords) return -1;
+    // Results go only into the destination plane; the coordinates are read
+    // as one array, which no filter can hold past 2 GB.
+    if (area->top < area->bottom && area->left < area->right && !Inside(*area, dst->bounds)) return paramErr;
+    const int64_t cells = int64_t(area->bottom - area->top) * (area->right - area->left);
+    if (cells > 0 && cells * (twoD ? 2 : 1) * int64_t(sizeof(Fixed)) > INT32_MAX) return paramErr;
     const int lastRow = src->bounds.bottom - 1, lastCol = src->bounds.right - 1;
     unsigned char* out = static_cast<unsigned char*>(dst->data);
     size_t i = 0;
@@ -128,8 +174,7 @@ OSErr Resample(PSImagePlane* src, PSImagePlane* dst, PSRect* area, Fixed* coords
             const AxisSample sx = Sample(x, src->bounds.left, lastCol, method != 0);
             const int top = Mix(SourceAt(src, sy.i0, sx.i0), SourceAt(src, sy.i0, sx.i1), sx.f);
             const int bottom = Mix(SourceAt(src, sy.i1, sx.i0), SourceAt(src, sy.i1, sx.i1), sx.f);
-            out[(row - dst->bounds.top) * dst->rowBytes + (col - dst->bounds.left) * dst->colBytes] =
-                (unsigned char)Mix(top, bottom, sy.f);
+            out[Offset(dst, row, col)] = (unsigned char)Mix(top, bottom, sy.f);
         }
     return noErr;
 }
@@ -218,14 +263,18 @@ OSErr ConvertColour(ColorServicesInfo* info)
 
 }  // namespace
 
-BufferProcs HostBufferProcs = {2, 5, AllocateBuffer, LockBuffer, UnlockBuffer, FreeBuffer, BufferSpace};
-HandleProcs HostHandleProcs = {1, 7, NewHandle, DisposeHandle, GetHandleSize, SetHandleSize,
-                               LockHandle, UnlockHandle, RecoverSpace};
+BufferProcs HostBufferProcs = {2, 5, Callback<AllocateBuffer>::Call, Callback<LockBuffer>::Call,
+                               Callback<UnlockBuffer>::Call, Callback<FreeBuffer>::Call, Callback<BufferSpace>::Call};
+HandleProcs HostHandleProcs = {1, 7, Callback<NewHandle>::Call, Callback<DisposeHandle>::Call,
+                               Callback<GetHandleSize>::Call, Callback<SetHandleSize>::Call,
+                               Callback<LockHandle>::Call, Callback<UnlockHandle>::Call, Callback<RecoverSpace>::Call};
 // Count 1 although both procs are there: the count filters have always seen.
-ImageServicesProcs HostImageServicesProcs = {1, 1, Interpolate1D, Interpolate2D};
-PropertyProcs HostPropertyProcs = {1, 2, GetProperty, SetProperty};
+ImageServicesProcs HostImageServicesProcs = {1, 1, Callback<Interpolate1D>::Call, Callback<Interpolate2D>::Call};
+PropertyProcs HostPropertyProcs = {1, 2, Callback<GetProperty>::Call, Callback<SetProperty>::Call};
 
-OSErr HostColorServices(ColorServicesInfo* info)
+namespace {
+
+OSErr ColorServices(ColorServicesInfo* info)
 {
     if (!info || info->infoSize < int32_t(sizeof(ColorServicesInfo))) return -1;
     PlugInRun* run = CurrentPlugInRun;
@@ -260,17 +309,24 @@ OSErr HostColorServices(ColorServicesInfo* info)
     }
 }
 
-OSErr HostAdvanceState()
+OSErr AdvanceState()
 {
     PlugInRun* run = CurrentPlugInRun;
     if (!run || !run->tiles || !run->record) return -1;
-    return run->tiles->Advance(*run->record);
+    const OSErr e = run->tiles->Advance(*run->record);
+    if (e == memFullErr) NotePlugInNoMemory();
+    return e;
 }
+
+}  // namespace
+
+OSErr HostColorServices(ColorServicesInfo* info) { return Callback<ColorServices>::Call(info); }
+OSErr HostAdvanceState() { return Callback<AdvanceState>::Call(); }
 
 void InstallHostProcs(FilterRecord& r)
 {
-    r.abortProc = HostAbort;
-    r.progressProc = HostProgress;
+    r.abortProc = Callback<HostAbort>::Call;
+    r.progressProc = Callback<HostProgress>::Call;
     r.bufferProcs = &HostBufferProcs;
     r.handleProcs = &HostHandleProcs;
     r.imageServicesProcs = &HostImageServicesProcs;

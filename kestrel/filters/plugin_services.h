@@ -32,6 +32,8 @@ struct PlugInRun {
     std::function<bool()> abort;                   // true: the user cancelled
     std::function<void(int32_t done, int32_t total)> progress;
     DisplayPixelsProc displayPixels = nullptr;
+    // The host could not serve a memory request of the filter.
+    bool noMemory = false;
     std::vector<PSHandleSlot> handles = std::vector<PSHandleSlot>(PlugInHandleSlots);
 
     PlugInRun() = default;
@@ -42,6 +44,25 @@ struct PlugInRun {
 };
 
 extern PlugInRun* CurrentPlugInRun;
+
+// Makes a run the one the callbacks work on, and on every way out puts the
+// outer one back and leaves the record no pointer into the run's buffers.
+class PlugInRunScope {
+public:
+    explicit PlugInRunScope(PlugInRun& run) : run_(run), outer_(CurrentPlugInRun) { CurrentPlugInRun = &run; }
+    ~PlugInRunScope();
+    PlugInRunScope(const PlugInRunScope&) = delete;
+    PlugInRunScope& operator=(const PlugInRunScope&) = delete;
+
+private:
+    PlugInRun& run_;
+    PlugInRun* outer_;
+};
+
+// Whether a plane the filter describes (rows x cols at these strides, plus
+// extra bytes past a pixel's first) spans less than 2 GB, so that offsets
+// into it, taken in 64 bits, are offsets a 32-bit pointer can carry.
+bool PlugInPlaneSpanFits(int64_t rows, int64_t cols, int64_t rowBytes, int64_t colBytes, int64_t extra = 0);
 
 // Points the record's suites and procs at the host's.
 void InstallHostProcs(FilterRecord& r);

@@ -1,7 +1,9 @@
 #include "adobe_plugins.h"
 
 #include <algorithm>
+#include <exception>
 #include <memory>
+#include <new>
 
 #include "application.h"
 
@@ -9,6 +11,7 @@
 #include "colorsel.h"
 #include "debuglog.h"
 #include "imageform.h"
+#include "loadedmodule.h"
 #include "mainform.h"
 #include "messages.h"
 #include "palettebar.h"
@@ -57,7 +60,23 @@ struct EnumState {
     const AnsiString* path;
     const PlugInReport* report;
     int found;
+    // An exception of the report waits here: it must not unwind through
+    // the system's enumeration.
+    std::exception_ptr error;
 };
+
+// Runs one resource's work; an exception stops the enumeration and is kept.
+template <class F>
+BOOL Enumerating(EnumState& st, F work)
+{
+    try {
+        work();
+        return TRUE;
+    } catch (...) {
+        st.error = std::current_exception();
+        return FALSE;
+    }
+}
 
 void Report(EnumState& st, const PlugInDescription& d)
 {
@@ -79,24 +98,26 @@ BOOL CALLBACK OnePiPL(HMODULE lib, LPCSTR type, LPSTR name, LONG_PTR param)
 {
     EnumState& st = *reinterpret_cast<EnumState*>(param);
     st.found++;
-    const unsigned char* data;
-    size_t size;
-    PlugInDescription d;
-    if (ResourceBytes(lib, name, type, data, size) && ParsePiPL(data, size, d)) Report(st, d);
-    return TRUE;
+    return Enumerating(st, [&] {
+        const unsigned char* data;
+        size_t size;
+        PlugInDescription d;
+        if (ResourceBytes(lib, name, type, data, size) && ParsePiPL(data, size, d)) Report(st, d);
+    });
 }
 
 BOOL CALLBACK OnePIMI(HMODULE lib, LPCSTR type, LPSTR name, LONG_PTR param)
 {
     EnumState& st = *reinterpret_cast<EnumState*>(param);
     if (!IS_INTRESOURCE(name)) return TRUE;  // only numbered ones say which entry they mean
-    const unsigned char* data;
-    size_t size;
-    PlugInDescription d;
-    if (!ResourceBytes(lib, name, type, data, size)) return TRUE;
-    ParsePIMI(data, size, int(reinterpret_cast<ULONG_PTR>(name)), d);
-    Report(st, d);
-    return TRUE;
+    return Enumerating(st, [&] {
+        const unsigned char* data;
+        size_t size;
+        PlugInDescription d;
+        if (!ResourceBytes(lib, name, type, data, size)) return;
+        ParsePIMI(data, size, int(reinterpret_cast<ULONG_PTR>(name)), d);
+        Report(st, d);
+    });
 }
 
 TMenuItem* NewMenuItem(TMenuItem* parent, const AnsiString& caption, int index = -1)
@@ -151,9 +172,10 @@ unsigned long PlugInPickColor(unsigned long colour, const AnsiString& prompt)
 
 void EnumPlugInFilters(HMODULE lib, const AnsiString& path, const PlugInReport& report)
 {
-    EnumState st{lib, &path, &report, 0};
+    EnumState st{lib, &path, &report, 0, nullptr};
     EnumResourceNamesA(lib, "PIPL", OnePiPL, reinterpret_cast<LONG_PTR>(&st));
-    if (st.found == 0) EnumResourceNamesA(lib, "PIMI", OnePIMI, reinterpret_cast<LONG_PTR>(&st));
+    if (!st.error && st.found == 0) EnumResourceNamesA(lib, "PIMI", OnePIMI, reinterpret_cast<LONG_PTR>(&st));
+    if (st.error) std::rethrow_exception(st.error);
 }
 
 void ScanAdobePlugIns(TCustomTreeScanner* scanner, TMenuItem* imageMenu, bool use, const AnsiString& folder,
@@ -175,17 +197,17 @@ void ScanAdobePlugIns(TCustomTreeScanner* scanner, TMenuItem* imageMenu, bool us
     scanner->OnDirectoryDone = nullptr;
     scanner->OnFileFound = [&](TObject*) {
         const AnsiString path = scanner->GetFileFound().LowerCase();
-        HMODULE lib = LoadLibraryExA(path.c_str(), nullptr, 0);
+        TLoadedModule lib(LoadLibraryExA(path.c_str(), nullptr, 0));
         if (!lib) {
             FailedAdobePlugIns.push_back(BaseName(ExtractFileName(scanner->GetFileFound())));
             return;
         }
-        EnumPlugInFilters(lib, path, [&](const AnsiString& entry, const AnsiString& category, const AnsiString& name) {
-            DebugLog(entry + " added");
-            AdobePlugIns.push_back(AdobePlugInDesc{entry, name});
-            AddToMenu(imageMenu, category, name, int(AdobePlugIns.size()) - 1, onClick);
-        });
-        FreeLibrary(lib);
+        EnumPlugInFilters(lib.Get(), path,
+                          [&](const AnsiString& entry, const AnsiString& category, const AnsiString& name) {
+                              DebugLog(entry + " added");
+                              AdobePlugIns.push_back(AdobePlugInDesc{entry, name});
+                              AddToMenu(imageMenu, category, name, int(AdobePlugIns.size()) - 1, onClick);
+                          });
     };
     scanner->Execute();
     scanner->OnFileFound = nullptr;
@@ -250,8 +272,10 @@ int RunAdobePlugIn(TMainForm* form, int n)
         };
         try {
             result = RunPlugInFilter(*pic, copy, GetAdobePlugInPath(n), o);
+        } catch (const std::bad_alloc&) {
+            result = PlugInNoMemory;
         } catch (...) {
-            result = -1;
+            result = PlugInFailed;
         }
         if (result == 0) {
             pic->Copy(copy, {0, 0}, 0xFFFFFFFF);
@@ -265,6 +289,9 @@ int RunAdobePlugIn(TMainForm* form, int n)
     if (CurrentImageForm) CurrentImageForm->CancelProgressBtn->SetVisible(false);
     EndProgress();
     ResumeTool();
+    // A filter's own error is its to report; a request the host could not
+    // serve is the program's, and the user would otherwise see nothing.
+    if (result == PlugInNoMemory) TranslatedMessageBox("NoMem", "Err", MsgIconWarning);
     return result;
 }
 

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "plugin_services.h"
+#include "plugin_tiles.h"
 #include "winapi.h"
 
 namespace {
@@ -42,21 +44,28 @@ OSErr PlugInDisplayPixels(const PSPixelMap* source, const VRect* srcRect, int32_
     HDC dc = static_cast<HDC>(platformContext);
     if (!source || !srcRect || !dc || !source->baseAddr) return -1;
     if (source->planeBytes == 1 && source->colBytes < 3) return noErr;  // not RGB: nothing to show
-    const int width = srcRect->right - srcRect->left, rows = srcRect->bottom - srcRect->top;
+    const VRect& b = source->bounds;
+    const int64_t width = int64_t(srcRect->right) - srcRect->left, rows = int64_t(srcRect->bottom) - srcRect->top;
     if (width <= 0 || rows <= 0) return noErr;
-    const int stride = (width * 3 + 3) & ~3;
+    // Only the pixel map's own pixels are read, and a row must fit a block.
+    if (srcRect->left < b.left || srcRect->top < b.top || srcRect->right > b.right || srcRect->bottom > b.bottom ||
+        !PlugInPlaneSpanFits(int64_t(b.bottom) - b.top, int64_t(b.right) - b.left, source->rowBytes, source->colBytes,
+                             2 * int64_t(source->planeBytes < 0 ? -source->planeBytes : source->planeBytes)))
+        return paramErr;
+    if (width * 3 > int64_t(PlugInTileBudget)) return memFullErr;
+    const int stride = int((width * 3 + 3) & ~3);
     const int bandRows = stride > BandBytes ? 1 : BandBytes / stride;
     std::vector<unsigned char> band(size_t(stride) * bandRows);
     SetICMMode(dc, icmOn ? ICM_ON : ICM_OFF);
     const unsigned char* base = static_cast<const unsigned char*>(source->baseAddr);
-    for (int first = 0; first < rows; first += bandRows) {
-        const int n = rows - first < bandRows ? rows - first : bandRows;
+    for (int64_t first = 0; first < rows; first += bandRows) {
+        const int n = int(rows - first < bandRows ? rows - first : bandRows);
         for (int i = 0; i < n; i++) {
-            const int y = srcRect->top + first + i - source->bounds.top;
+            const int64_t y = int64_t(srcRect->top) + first + i - b.top;
             unsigned char* out = &band[size_t(i) * stride];
-            for (int x = 0; x < width; x++) {
+            for (int64_t x = 0; x < width; x++) {
                 const unsigned char* p =
-                    base + y * source->rowBytes + (srcRect->left + x - source->bounds.left) * source->colBytes;
+                    base + ptrdiff_t(y * source->rowBytes + (srcRect->left + x - b.left) * source->colBytes);
                 out[3 * x + 2] = p[0];                         // R
                 out[3 * x + 1] = p[source->planeBytes];        // G
                 out[3 * x] = p[2 * source->planeBytes];        // B
@@ -64,7 +73,7 @@ OSErr PlugInDisplayPixels(const PSPixelMap* source, const VRect* srcRect, int32_
         }
         BITMAPV4HEADER h;
         FillHeader(h, width, n);
-        SetDIBitsToDevice(dc, dstCol, dstRow + first, DWORD(width), DWORD(n), 0, 0, 0, UINT(n), band.data(),
+        SetDIBitsToDevice(dc, dstCol, int(dstRow + first), DWORD(width), DWORD(n), 0, 0, 0, UINT(n), band.data(),
                           reinterpret_cast<BITMAPINFO*>(&h), DIB_RGB_COLORS);
     }
     return noErr;

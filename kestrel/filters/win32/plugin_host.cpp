@@ -2,7 +2,9 @@
 
 #include <string.h>
 
+#include "loadedmodule.h"
 #include "plugin_api.h"
+#include "plugin_callback.h"
 #include "plugin_display.h"
 #include "plugin_services.h"
 #include "plugin_tiles.h"
@@ -121,15 +123,14 @@ int RunPlugInFilter(Buffer& input, Buffer& output, const AnsiString& path, const
     if (hash == std::string::npos || !input.pixels || !output.pixels) return PlugInFailed;
     // The record's rectangles are 16-bit: a larger picture cannot be described.
     if (input.Width() > 32767 || input.Height() > 32767) return PlugInFailed;
-    HMODULE lib = LoadLibraryExA(full.substr(0, hash).c_str(), nullptr, 0);
+    // Owners for everything the run holds, in the order they are given back
+    // on every way out: the tiles and handles, the record's pointers and the
+    // current run, and last the library itself.
+    TLoadedModule lib(LoadLibraryExA(full.substr(0, hash).c_str(), nullptr, 0));
     if (!lib) return PlugInFailed;
     // Through void*: the export's real type is the entry's, not FARPROC's.
-    PlugInEntry entry = reinterpret_cast<PlugInEntry>(
-        reinterpret_cast<void*>(GetProcAddress(lib, full.substr(hash + 1).c_str())));
-    if (!entry) {
-        FreeLibrary(lib);
-        return PlugInFailed;
-    }
+    PlugInEntry entry = reinterpret_cast<PlugInEntry>(lib.Export(full.substr(hash + 1).c_str()));
+    if (!entry) return PlugInFailed;
 
     memset(&recordSpace, 0, sizeof recordSpace);
     memset(dataArea, 0, sizeof dataArea);
@@ -145,10 +146,9 @@ int RunPlugInFilter(Buffer& input, Buffer& output, const AnsiString& path, const
     run.pickColour = o.pickColour;
     run.abort = o.abort;
     run.progress = o.progress;
-    run.displayPixels = PlugInDisplayPixels;
+    run.displayPixels = Callback<PlugInDisplayPixels>::Call;
     SetDisplayICM(o.icm);
-    PlugInRun* outer = CurrentPlugInRun;
-    CurrentPlugInRun = &run;
+    PlugInRunScope current(run);
     HWND* window = reinterpret_cast<HWND*>(dataArea + 4);
     FillRecord(r, input, o, window);
 
@@ -164,6 +164,7 @@ int RunPlugInFilter(Buffer& input, Buffer& output, const AnsiString& path, const
     while (started && result == noErr && !faulted) {
         if (Empty(r.inRect) && Empty(r.outRect) && Empty(r.maskRect)) break;
         result = tiles.Advance(r);
+        if (result == memFullErr) run.noMemory = true;
         if (result != noErr) break;
         result = Send(entry, filterSelectorContinue, faulted);
         cancelled = result == userCanceledErr;
@@ -174,7 +175,7 @@ int RunPlugInFilter(Buffer& input, Buffer& output, const AnsiString& path, const
         const int16_t finish = Send(entry, filterSelectorFinish, faulted);
         if (result == noErr) result = finish;
     }
-    int outcome = PlugInFailed;
+    int outcome = run.noMemory ? PlugInNoMemory : PlugInFailed;
     if (!faulted && result == noErr) {
         r.inRect = r.outRect = r.maskRect = PSRect{0, 0, 0, 0};
         outcome = tiles.Advance(r) == noErr ? PlugInDone : PlugInFailed;  // writes the last tile back
@@ -182,8 +183,5 @@ int RunPlugInFilter(Buffer& input, Buffer& output, const AnsiString& path, const
         outcome = PlugInCancelled;
     }
     if (outcome != PlugInDone) tiles.Discard();
-    CurrentPlugInRun = outer;
-    r.inData = r.outData = r.maskData = nullptr;
-    FreeLibrary(lib);
     return outcome;
 }

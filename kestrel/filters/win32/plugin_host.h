@@ -25,12 +25,15 @@ struct PlugInRunOptions {
     bool icm = false;
 };
 
-enum { PlugInDone = 0, PlugInCancelled = 1, PlugInFailed = -1 };
+enum { PlugInDone = 0, PlugInCancelled = 1, PlugInFailed = -1, PlugInNoMemory = -2 };
 
 // path: the file, "#", the entry point. input is read, output (a copy of
 // input) receives the result. PlugInDone, PlugInCancelled (the filter
-// answered userCanceledErr from continue) or PlugInFailed (missing file or
-// entry, any other error, or a fault inside the filter).
+// answered userCanceledErr from continue), PlugInNoMemory (it failed after
+// the host could not serve one of its memory requests: the user should be
+// told) or PlugInFailed (missing file or entry, any other error, or a fault
+// inside the filter). Nothing of the run, the library included, outlives
+// the call, whichever way it ends.
 int RunPlugInFilter(Buffer& input, Buffer& output, const AnsiString& path, const PlugInRunOptions& o);
 
 // The record of the last run is kept (zeroed before each run): tests read

@@ -158,10 +158,21 @@ TEST_F(PlugInRunTest, FailuresLeaveThePicture)
                  {"invert.8bf#NoSuchEntry", PlugInFailed},
                  {"missing.8bf#PluginMain", PlugInFailed},
                  {"garbage.8bf#PluginMain", PlugInFailed},
-                 {"invert.8bf", PlugInFailed}};
+                 {"invert.8bf", PlugInFailed},
+                 // Requests the host cannot serve: lack of memory is told
+                 // apart from a malformed request.
+                 {"hostile_dummytile.8bf#PluginMain", PlugInNoMemory},
+                 {"hostile_widetile.8bf#PluginMain", PlugInNoMemory},
+                 {"hostile_negativeplane.8bf#PluginMain", PlugInFailed},
+                 {"hostile_hugedummy.8bf#PluginMain", PlugInFailed},
+                 {"hostile_hugebuffer.8bf#PluginMain", PlugInNoMemory},
+                 {"hostile_hugehandle.8bf#PluginMain", PlugInNoMemory},
+                 {"hostile_advanceinside.8bf#PluginMain", PlugInNoMemory}};
     for (auto& c : cases) {
         EXPECT_EQ(c.result, Run(c.path)) << c.path;
         EXPECT_TRUE(Unchanged()) << c.path;
+        const std::string file = std::string(c.path).substr(0, std::string(c.path).find('#'));
+        EXPECT_EQ(nullptr, GetModuleHandleA(file.c_str())) << c.path << " still loaded";
     }
     // After a fault the next run works as before.
     EXPECT_EQ(PlugInDone, Run("invert.8bf#PluginMain"));

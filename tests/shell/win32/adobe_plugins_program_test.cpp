@@ -49,6 +49,31 @@ protected:
         TMenuItem* sub = adobe ? adobe->Find(category) : nullptr;
         return sub ? sub->Find(name) : nullptr;
     }
+
+    // Random pixels, every fifth one selected-flagged, on the current
+    // picture, and its pixels as they then are. What start-up posted to
+    // itself runs first: on a loaded machine it may still be waiting, and
+    // must not land between the picture and its check. The pointer goes
+    // away from the pictures: a tool's outline under it is drawn into the
+    // picture and taken back when the command suspends the tool, which
+    // would read as a change.
+    std::vector<unsigned long> FillPicture(UDBuffer* pic)
+    {
+        gui::InputMouseMoveTo(1023, 767);
+        gui::PumpUntilIdle();
+        std::mt19937 rng(47);
+        const int n = pic->Width() * pic->Height();
+        // Compared without the tool's outline, which is drawn into the
+        // picture whenever the window shows it.
+        HideOutline();
+        for (int i = 0; i < n; i++) pic->pixels[i] = (rng() & 0xFFFFFF) | (i % 5 ? 0 : 0x01000000);
+        return std::vector<unsigned long>(pic->pixels, pic->pixels + n);
+    }
+
+    static std::vector<unsigned long> Pixels(UDBuffer* pic)
+    {
+        return std::vector<unsigned long>(pic->pixels, pic->pixels + pic->Width() * pic->Height());
+    }
 };
 
 TEST_F(AdobePlugInsProgram, MenuAndFailedList)
@@ -60,7 +85,7 @@ TEST_F(AdobePlugInsProgram, MenuAndFailedList)
     const int at = image->IndexOf(adobe);
     ASSERT_GT(at, 0);
     EXPECT_EQ("-", std::string(image->GetItem(at - 1)->GetCaption().c_str()));
-    EXPECT_EQ((std::vector<std::string>{"&Tests", "&Default", "&PimiCat"}), Captions(adobe));
+    EXPECT_EQ((std::vector<std::string>{"&Tests", "&Hostile", "&Default", "&PimiCat"}), Captions(adobe));
     EXPECT_EQ((std::vector<std::string>{"&FromPiPL", "&Cancel", "&Crash", "&Fail", "&Invert", "&Second"}),
               Captions(adobe->Find("&Tests")));
     EXPECT_EQ(std::vector<std::string>{"&multi"}, Captions(adobe->Find("&Default")));
@@ -83,22 +108,10 @@ TEST_F(AdobePlugInsProgram, RunsOnTheCurrentPicture)
         {"&Invert", false, true},  // no room for the step: the filter must not run
         {"&Invert", true, false},
     };
-    // What start-up posted to itself runs first: on a loaded machine it may
-    // still be waiting, and must not land between the picture and its check.
-    // The pointer goes away from the pictures: a tool's outline under it is
-    // drawn into the picture and taken back when the command suspends the
-    // tool, which would read as a change.
-    gui::InputMouseMoveTo(1023, 767);
-    gui::PumpUntilIdle();
     UDBuffer* pic = CurrentPicture;
     ASSERT_NE(nullptr, pic);
-    std::mt19937 rng(47);
+    const std::vector<unsigned long> before = FillPicture(pic);
     const int n = pic->Width() * pic->Height();
-    // Compared without the tool's outline, which is drawn into the picture
-    // whenever the window shows it.
-    HideOutline();
-    for (int i = 0; i < n; i++) pic->pixels[i] = (rng() & 0xFFFFFF) | (i % 5 ? 0 : 0x01000000);
-    const std::vector<unsigned long> before(pic->pixels, pic->pixels + n);
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
         TMenuItem* item = Item("&Tests", c.name);
@@ -118,7 +131,7 @@ TEST_F(AdobePlugInsProgram, RunsOnTheCurrentPicture)
         }
         HideOutline();
         if (!c.changes) {
-            EXPECT_EQ(before, std::vector<unsigned long>(pic->pixels, pic->pixels + n));
+            EXPECT_EQ(before, Pixels(pic));
             EXPECT_EQ(nullptr, pic->undoHead);
             EXPECT_EQ(modified, pic->modified);
             continue;
@@ -129,8 +142,55 @@ TEST_F(AdobePlugInsProgram, RunsOnTheCurrentPicture)
         EXPECT_EQ(nullptr, pic->undoHead->next);
         EXPECT_EQ(modified + 1, pic->modified);
         ASSERT_TRUE(UDBuffer::Undo(pic, false));
-        EXPECT_EQ(before, std::vector<unsigned long>(pic->pixels, pic->pixels + n));
+        EXPECT_EQ(before, Pixels(pic));
     }
+}
+
+// A filter asking for what the host cannot serve: the program stays up,
+// tells the user once when memory was lacking (a filter that failed on a
+// request the host refused as malformed reports its own error: nothing is
+// shown), the picture and its undo list stay as they were, and the filter's
+// library is gone afterwards.
+TEST_F(AdobePlugInsProgram, HostileRequestsAreRefused)
+{
+    const struct {
+        const char *name, *file;
+        bool noMemory;
+    } cases[] = {
+        {"&DummyTile", "hostile_dummytile.8bf", true},  // 2^32 bytes: wrapped to 0 in 32 bits
+        {"&WideTile", "hostile_widetile.8bf", true},    // 65535 x 65535
+        {"&NegativePlane", "hostile_negativeplane.8bf", false},
+        {"&HugeDummy", "hostile_hugedummy.8bf", false},  // 32767 dummy planes
+        {"&HugeBuffer", "hostile_hugebuffer.8bf", true},
+        {"&HugeHandle", "hostile_hugehandle.8bf", true},
+        {"&AdvanceInside", "hostile_advanceinside.8bf", true},  // 65535 x 65535 from inside continue
+    };
+    UDBuffer* pic = CurrentPicture;
+    ASSERT_NE(nullptr, pic);
+    const std::vector<unsigned long> before = FillPicture(pic);
+    std::vector<std::string> messages;
+    const MessageBoxFunc shown = MessageBoxHook;
+    MessageBoxHook = [&](const AnsiString& text, const AnsiString&, unsigned) {
+        messages.push_back(text.c_str());
+        return 1;
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TMenuItem* item = Item("&Hostile", c.name);
+        ASSERT_NE(nullptr, item);
+        const unsigned long modified = pic->modified;
+        messages.clear();
+        MainForm->AdobePlugInClick(item);
+        gui::PumpUntilIdle();
+        EXPECT_EQ(c.noMemory ? std::vector<std::string>{Translate("NoMem").c_str()} : std::vector<std::string>(),
+                  messages);
+        HideOutline();
+        EXPECT_EQ(before, Pixels(pic));
+        EXPECT_EQ(nullptr, pic->undoHead);
+        EXPECT_EQ(modified, pic->modified);
+        EXPECT_EQ(nullptr, GetModuleHandleA(c.file));
+    }
+    MessageBoxHook = shown;
 }
 
 }  // namespace
