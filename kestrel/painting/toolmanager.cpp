@@ -27,6 +27,10 @@ Rect DirtyRect = {65535, 65535, -1, -1};
 const UndoEntry* PressStep = nullptr;
 
 static const int StatusToolPanel = 3;
+static int FeedbackHolds = 0;
+// The feedback was shown when the first hold began, or a show was asked for
+// since: the last release draws it.
+static bool FeedbackOwed = false;
 
 void SetStartTool(P_icon* tool)
 {
@@ -65,15 +69,49 @@ static bool OutsidePicture(TPoint p)
 void ShowOutline()
 {
     OutlinePoint = MousePoint;
+    if (FeedbackHolds > 0) {
+        OutlineHidden = 1;
+        FeedbackOwed = true;
+        return;
+    }
     OutlineHidden = OutsidePicture(MousePoint) ? 1 : 0;
     if (OutlineHidden && CurrentTool->pointerMode != 1) return;
     CurrentTool->DrawOutline();
 }
 
+// A tool with pointer mode 1 draws its feedback off the picture too.
+static bool FeedbackDrawn() { return !OutlineHidden || CurrentTool->pointerMode == 1; }
+
 void HideOutline()
 {
-    if (OutlineHidden && CurrentTool->pointerMode != 1) return;
+    if (!FeedbackDrawn()) return;
     CurrentTool->EraseOutline();
+}
+
+void HoldFeedback()
+{
+    if (FeedbackHolds++ > 0) return;
+    FeedbackOwed = FeedbackDrawn();
+    HideOutline();
+    OutlineHidden = 1;
+}
+
+void ReleaseFeedback()
+{
+    if (FeedbackHolds == 0 || --FeedbackHolds > 0) return;
+    if (!FeedbackOwed) return;
+    FeedbackOwed = false;
+    ShowOutline();
+}
+
+TFeedbackHidden::~TFeedbackHidden()
+{
+    // Ends while a command's error unwinds too: a preview that cannot be
+    // drawn again must not end the program.
+    try {
+        ReleaseFeedback();
+    } catch (...) {
+    }
 }
 
 void RefreshOutline(bool hide, bool show)

@@ -63,6 +63,22 @@ void NotePressStep();
 
 void ShowOutline();
 void HideOutline();
+
+// A command that reads or changes the picture must not find the feedback in
+// it (the pen's preview stamp, an outline drawn by XOR): it would reach the
+// result, its undo step or a file. The first hold hides the feedback, every
+// show asked for while held waits, and the last release shows it again.
+// Holds nest, and SuspendTool and ResumeTool work inside them.
+void HoldFeedback();
+void ReleaseFeedback();
+
+class TFeedbackHidden {
+public:
+    TFeedbackHidden() { HoldFeedback(); }
+    ~TFeedbackHidden();
+    TFeedbackHidden(const TFeedbackHidden&) = delete;
+    TFeedbackHidden& operator=(const TFeedbackHidden&) = delete;
+};
 // Puts the tool's status text up, then hides and/or shows the feedback
 // (not while ToolPhase is 1 with a button held).
 void RefreshOutline(bool hide, bool show);
