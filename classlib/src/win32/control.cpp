@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "application.h"
+#include "commandscope.h"
 #include "hintwindow.h"
 #include "menus.h"
 
@@ -391,7 +392,9 @@ void TControl::DefaultHandler(TMessage& Message)
 
 void TControl::Click()
 {
-    if (OnClick) OnClick(this);
+    if (!OnClick) return;
+    TCommandScope command;
+    OnClick(this);
 }
 
 void TControl::DblClick()

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "commandscope.h"
+
 namespace {
 
 const char IndexOutOfRange[] = "Menu index out of range";
@@ -225,7 +227,9 @@ AnsiString TMenuItem::GetMenuText() const
 
 void TMenuItem::Click()
 {
-    if (enabled_ && OnClick) OnClick(this);
+    if (!enabled_ || !OnClick) return;
+    TCommandScope command;
+    OnClick(this);
 }
 
 HMENU TMenuItem::GetHandle()
