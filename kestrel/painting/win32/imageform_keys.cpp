@@ -60,7 +60,11 @@ void TImageForm::HotKeys(TObject*, WORD& Key, TShiftState Shift)
         Key = 0;
         return;
     }
-    if (!leftToControl && RunKey(code)) Key = 0;
+    if (leftToControl || ImageKeyFor(code) == ImageKey::None) return;
+    // The keys' commands (the clipboard's, undo, the brush's) must not find
+    // the feedback in the picture, as the menu's do not.
+    TFeedbackHidden commandRuns;
+    if (RunKey(code)) Key = 0;
 }
 
 void TImageForm::FormKeyUp(TObject*, WORD& Key, TShiftState Shift)

@@ -1,5 +1,6 @@
 #include "mainform.h"
 
+#include "commandscope.h"
 #include "cut_tools.h"
 
 #include "dragtimer_win32.h"
@@ -7,6 +8,7 @@
 #include "optionbar_view.h"
 #include "picturefiles_win32.h"
 #include "textform.h"
+#include "toolmanager.h"
 #include "undo_history.h"
 #include "undoform.h"
 
@@ -32,6 +34,9 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner)
 {
     SetName("MainForm");
     SetCaption("Kestrel");
+    // Every menu command, short-cut and button runs with the tool's feedback
+    // out of the picture, so that none finds it in what it reads or changes.
+    SetCommandBracket(TCommandBracket{HoldFeedback, ReleaseFeedback});
     SetKeyPreview(true);
     Cap = new TGradientCaption(this);
     Cap->SetName("Cap");
@@ -79,6 +84,7 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner)
 
 TMainForm::~TMainForm()
 {
+    SetCommandBracket(TCommandBracket{});
     UninstallToolBoxServices();
     GetSelectionEnabler = nullptr;
     delete dragTimer_;
