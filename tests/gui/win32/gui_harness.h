@@ -152,6 +152,30 @@ inline void InputMouseMoveTo(int screenX, int screenY)
     PumpUntilIdle();
 }
 
+// Presses or releases the real left mouse button where the pointer is,
+// then pumps.
+inline void InputMouseButton(bool up)
+{
+    INPUT in = {};
+    in.type = INPUT_MOUSE;
+    in.mi.dwFlags = up ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_LEFTDOWN;
+    SendInput(1, &in, sizeof(in));
+    PumpUntilIdle();
+}
+
+// A real left click where the pointer is, both halves queued before the
+// pump: a press on a window's frame button waits in a loop of its own for
+// the release.
+inline void InputMouseClick()
+{
+    INPUT in[2] = {};
+    in[0].type = in[1].type = INPUT_MOUSE;
+    in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, in, sizeof(INPUT));
+    PumpUntilIdle();
+}
+
 // The speed button with this caption in c or among its controls, at any
 // depth; null when there is none.
 inline TSpeedButton* FindButton(TControl* c, const AnsiString& caption)
