@@ -129,6 +129,15 @@ void TOptionBarView::Add(TControl* Control, int ItemLevel)
     Control->SetParent(bar_);
 }
 
+void TOptionBarView::AddSpacer(int Width, const OptionItem& Item)
+{
+    TBevel* spacer = new TBevel(this);
+    spacer->SetShape(bsSpacer);
+    spacer->SetBounds(0, 0, Width, ButtonHeight);
+    spacer->SetTag(Item.Tag());
+    Add(spacer, Item.level);
+}
+
 TLabel* TOptionBarView::MakeLabel(const AnsiString& Caption, const AnsiString& Hint, int ItemLevel)
 {
     TLabel* label = new TLabel(this);
@@ -214,13 +223,12 @@ void TOptionBarView::Build(const OptionBarDescription& Description)
     if (captionLabel_) captionLabel_->SetCaption(Description.caption);
     for (const OptionItem& item : Description.items) {
         if (item.kind == 'S') {
-            TBevel* sep = new TBevel(this);
-            sep->SetShape(bsSpacer);
-            sep->SetBounds(0, 0, SeparatorWidth, ButtonHeight);
-            sep->SetTag(item.Tag());
-            Add(sep, item.level);
+            AddSpacer(SeparatorWidth, item);
             continue;
         }
+        // A tool bar packs its controls edge to edge: without a gap the
+        // caption, a label and a button's or check box's text read as one word.
+        AddSpacer(ItemGap, item);
         if (item.kind == 'T') {
             MakeLabel(item.caption, item.hint, item.level);
             continue;
@@ -262,13 +270,13 @@ void TOptionBarView::Place()
     int height = bar_->GetHeight();
     int x = 2;
     if (captionLabel_ && captionLabel_->GetParent() == bar_)
-        x = captionLabel_->GetLeft() + captionLabel_->GetWidth() + ItemGap;
+        x = captionLabel_->GetLeft() + captionLabel_->GetWidth();
     for (size_t i = 0; i < built_.size(); ++i) {
         TControl* c = built_[i].control;
         if (!c || (built_[i].level > Level)) continue;
         int top = std::max(0, (height - c->GetHeight()) / 2);
         c->SetBounds(x, top, c->GetWidth(), c->GetHeight());
-        x += c->GetWidth() + (built_[i].labelOfNext ? LabelGap : ItemGap);
+        x += c->GetWidth() + (built_[i].labelOfNext ? LabelGap : 0);
     }
 }
 

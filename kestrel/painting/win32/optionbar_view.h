@@ -63,6 +63,7 @@ private:
     void FreeControls();
     HFONT BarFont() const;
     void Add(TControl* Control, int ItemLevel);
+    void AddSpacer(int Width, const OptionItem& Item);
     TControl* MakeValueControl(const OptionItem& Item);
     TLabel* MakeLabel(const AnsiString& Caption, const AnsiString& Hint, int ItemLevel);
     void Place();

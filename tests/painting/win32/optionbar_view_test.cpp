@@ -134,7 +134,7 @@ TEST_F(OptionBarViewTest, EveryKindMakesItsControlWithTheModelsValues)
     EXPECT_TRUE(glyph->GetAllowAllUp());
     EXPECT_NE(glyph->GetGroupIndex(), 0);
     // Labels and the separator are built, never addressed.
-    EXPECT_EQ(view->GetBuiltCount(), 6 + 3 + 2);  // labels of F, L, O; S; T
+    EXPECT_EQ(view->GetBuiltCount(), 6 + 3 + 2 + 7);  // labels of F, L, O; S; T; a gap before each item
 }
 
 TEST_F(OptionBarViewTest, WidthsFollowTheTextsInTheBarsFont)
@@ -221,7 +221,7 @@ TEST_F(OptionBarViewTest, RebuildFreesTheOldControlsButNotTheCaption)
     ShowBar("Cap,I,N,0,50,3,h,C,Chk,0,h");
     int before = bar->GetControlCount();
     ShowBar("Other,C,Chk,0,h");
-    EXPECT_EQ(bar->GetControlCount(), before - 2);
+    EXPECT_EQ(bar->GetControlCount(), before - 3);
     EXPECT_EQ(caption->GetParent(), bar);
     EXPECT_EQ(caption->GetCaption(), "Other");
     HideOptionBar(&tool, nullptr);
