@@ -276,10 +276,12 @@ private:
     void FloatMainBars();
     TMenuItem* NewItem(TMenuItem* parent, const char* name, const char* caption, TNotifyEvent onClick);
     void KeepHiddenWindows(bool minimized);
+    void FollowPictureRestore(TImageForm* current);
 
     std::vector<HWND> hiddenOnMinimize_;
     TTimerDragTimer* dragTimer_ = nullptr;
     bool fitting_ = false;
+    TImageForm* maximisedPicture_ = nullptr;  // compared only, never used
     bool snappingTool_ = false;
     bool formCreated_ = false;
 };

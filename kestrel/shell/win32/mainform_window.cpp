@@ -176,6 +176,16 @@ void TMainForm::ShowGridBar(bool shown)
     FitMainWindowToDock();
 }
 
+// Maximising a picture maximises the main window with it; restoring that
+// picture gives the main window back its former width.
+void TMainForm::FollowPictureRestore(TImageForm* current)
+{
+    if (current && current == maximisedPicture_ && current->GetWindowState() == wsNormal &&
+        GetWindowState() == wsMaximized)
+        SetWindowState(wsNormal);
+    maximisedPicture_ = current && current->GetWindowState() == wsMaximized ? current : nullptr;
+}
+
 void TMainForm::ActivateIconFunc(TObject*)
 {
     TImageForm* f = CurrentImageForm;
@@ -183,6 +193,7 @@ void TMainForm::ActivateIconFunc(TObject*)
     UndoBtn->SetEnabled(idle && f->Picture.undoHead);
     RedoBtn->SetEnabled(idle && f->Picture.redoHead);
     GlueImageWindowsWhenMarked();
+    FollowPictureRestore(f);
     if (!f || CurrentPicture != &f->Picture) return;
     StepSprayTool();
     ShowPolygonCloseCursor();
