@@ -82,7 +82,7 @@ TEST_F(VariantGlyphs, EachCellShowsThePictureOfTheToolItSelects)
         if (group.count == 1) {
             // A single tool never opens the popup: its button shows it.
             P_icon* tool = ToolEntry(group.firstTool).tool;
-            EXPECT_EQ(PixelsOf(ToolButtons->GetButton(g)->GetGlyph()).Data, DrawnFor(ToolName(tool)).Data)
+            EXPECT_TRUE(PixelsOf(ToolButtons->GetButton(g)->GetGlyph()).Data == DrawnFor(ToolName(tool)).Data)
                 << ToolName(tool);
             ++checked;
             continue;
@@ -93,7 +93,7 @@ TEST_F(VariantGlyphs, EachCellShowsThePictureOfTheToolItSelects)
             P_icon* tool = ToolEntry(group.firstTool + i).tool;
             gui::TPixels drawn = DrawnFor(ToolName(tool));
             ASSERT_FALSE(drawn.Data.empty()) << "no glyph drawn for " << ToolName(tool);
-            EXPECT_EQ(PixelsOf(IconPanel->GetCell(i)->GetGlyph()).Data, drawn.Data)
+            EXPECT_TRUE(PixelsOf(IconPanel->GetCell(i)->GetGlyph()).Data == drawn.Data)
                 << "group " << g << " cell " << i << " selects " << ToolName(tool);
             ++checked;
         }
