@@ -313,12 +313,18 @@ OSErr AdvanceState()
 {
     PlugInRun* run = CurrentPlugInRun;
     if (!run || !run->tiles || !run->record) return -1;
-    const OSErr e = run->tiles->Advance(*run->record);
-    if (e == memFullErr) NotePlugInNoMemory();
-    return e;
+    return AdvanceRunTiles(*run);
 }
 
 }  // namespace
+
+OSErr AdvanceRunTiles(PlugInRun& run)
+{
+    const OSErr e = run.tiles->Advance(*run.record);
+    if (e == memFullErr) run.noMemory = true;
+    if (e == paramErr || e == errPlugInHostInsufficient) run.refused = true;
+    return e;
+}
 
 OSErr HostColorServices(ColorServicesInfo* info) { return Callback<ColorServices>::Call(info); }
 OSErr HostAdvanceState() { return Callback<AdvanceState>::Call(); }

@@ -34,6 +34,9 @@ struct PlugInRun {
     DisplayPixelsProc displayPixels = nullptr;
     // The host could not serve a memory request of the filter.
     bool noMemory = false;
+    // The host refused tiles it cannot build: planes the picture lacks,
+    // dummy planes beyond any picture's.
+    bool refused = false;
     std::vector<PSHandleSlot> handles = std::vector<PSHandleSlot>(PlugInHandleSlots);
 
     PlugInRun() = default;
@@ -42,6 +45,10 @@ struct PlugInRun {
     // Frees every block the filter left in the table.
     ~PlugInRun();
 };
+
+// Brings the run's tiles up to its record, noting a request the host could
+// not serve (no memory, or refused) for the user to be told after the run.
+OSErr AdvanceRunTiles(PlugInRun& run);
 
 extern PlugInRun* CurrentPlugInRun;
 

@@ -292,6 +292,7 @@ int RunAdobePlugIn(TMainForm* form, int n)
     // A filter's own error is its to report; a request the host could not
     // serve is the program's, and the user would otherwise see nothing.
     if (result == PlugInNoMemory) TranslatedMessageBox("NoMem", "Err", MsgIconWarning);
+    if (result == PlugInRefused) TranslatedMessageBox("ErrPlugIn", "Err", MsgIconWarning);
     return result;
 }
 

@@ -163,8 +163,7 @@ int RunPlugInFilter(Buffer& input, Buffer& output, const AnsiString& path, const
     bool cancelled = false;
     while (started && result == noErr && !faulted) {
         if (Empty(r.inRect) && Empty(r.outRect) && Empty(r.maskRect)) break;
-        result = tiles.Advance(r);
-        if (result == memFullErr) run.noMemory = true;
+        result = AdvanceRunTiles(run);
         if (result != noErr) break;
         result = Send(entry, filterSelectorContinue, faulted);
         cancelled = result == userCanceledErr;
@@ -175,7 +174,7 @@ int RunPlugInFilter(Buffer& input, Buffer& output, const AnsiString& path, const
         const int16_t finish = Send(entry, filterSelectorFinish, faulted);
         if (result == noErr) result = finish;
     }
-    int outcome = run.noMemory ? PlugInNoMemory : PlugInFailed;
+    int outcome = run.noMemory ? PlugInNoMemory : run.refused ? PlugInRefused : PlugInFailed;
     if (!faulted && result == noErr) {
         r.inRect = r.outRect = r.maskRect = PSRect{0, 0, 0, 0};
         outcome = tiles.Advance(r) == noErr ? PlugInDone : PlugInFailed;  // writes the last tile back

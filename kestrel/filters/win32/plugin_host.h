@@ -25,13 +25,14 @@ struct PlugInRunOptions {
     bool icm = false;
 };
 
-enum { PlugInDone = 0, PlugInCancelled = 1, PlugInFailed = -1, PlugInNoMemory = -2 };
+enum { PlugInDone = 0, PlugInCancelled = 1, PlugInFailed = -1, PlugInNoMemory = -2, PlugInRefused = -3 };
 
 // path: the file, "#", the entry point. input is read, output (a copy of
 // input) receives the result. PlugInDone, PlugInCancelled (the filter
 // answered userCanceledErr from continue), PlugInNoMemory (it failed after
 // the host could not serve one of its memory requests: the user should be
-// told) or PlugInFailed (missing file or entry, any other error, or a fault
+// told), PlugInRefused (it failed after the host refused tiles it cannot
+// build: the user should be told too) or PlugInFailed (missing file or entry, any other error, or a fault
 // inside the filter). Nothing of the run, the library included, outlives
 // the call, whichever way it ends.
 int RunPlugInFilter(Buffer& input, Buffer& output, const AnsiString& path, const PlugInRunOptions& o);

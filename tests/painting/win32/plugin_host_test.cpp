@@ -163,8 +163,8 @@ TEST_F(PlugInRunTest, FailuresLeaveThePicture)
                  // apart from a malformed request.
                  {"hostile_dummytile.8bf#PluginMain", PlugInNoMemory},
                  {"hostile_widetile.8bf#PluginMain", PlugInNoMemory},
-                 {"hostile_negativeplane.8bf#PluginMain", PlugInFailed},
-                 {"hostile_hugedummy.8bf#PluginMain", PlugInFailed},
+                 {"hostile_negativeplane.8bf#PluginMain", PlugInRefused},
+                 {"hostile_hugedummy.8bf#PluginMain", PlugInRefused},
                  {"hostile_hugebuffer.8bf#PluginMain", PlugInNoMemory},
                  {"hostile_hugehandle.8bf#PluginMain", PlugInNoMemory},
                  {"hostile_advanceinside.8bf#PluginMain", PlugInNoMemory}};

@@ -154,16 +154,15 @@ TEST_F(AdobePlugInsProgram, RunsOnTheCurrentPicture)
 TEST_F(AdobePlugInsProgram, HostileRequestsAreRefused)
 {
     const struct {
-        const char *name, *file;
-        bool noMemory;
+        const char *name, *file, *message;
     } cases[] = {
-        {"&DummyTile", "hostile_dummytile.8bf", true},  // 2^32 bytes: wrapped to 0 in 32 bits
-        {"&WideTile", "hostile_widetile.8bf", true},    // 65535 x 65535
-        {"&NegativePlane", "hostile_negativeplane.8bf", false},
-        {"&HugeDummy", "hostile_hugedummy.8bf", false},  // 32767 dummy planes
-        {"&HugeBuffer", "hostile_hugebuffer.8bf", true},
-        {"&HugeHandle", "hostile_hugehandle.8bf", true},
-        {"&AdvanceInside", "hostile_advanceinside.8bf", true},  // 65535 x 65535 from inside continue
+        {"&DummyTile", "hostile_dummytile.8bf", "NoMem"},  // 2^32 bytes: wrapped to 0 in 32 bits
+        {"&WideTile", "hostile_widetile.8bf", "NoMem"},    // 65535 x 65535
+        {"&NegativePlane", "hostile_negativeplane.8bf", "ErrPlugIn"},
+        {"&HugeDummy", "hostile_hugedummy.8bf", "ErrPlugIn"},  // 32767 dummy planes
+        {"&HugeBuffer", "hostile_hugebuffer.8bf", "NoMem"},
+        {"&HugeHandle", "hostile_hugehandle.8bf", "NoMem"},
+        {"&AdvanceInside", "hostile_advanceinside.8bf", "NoMem"},  // 65535 x 65535 from inside continue
     };
     UDBuffer* pic = CurrentPicture;
     ASSERT_NE(nullptr, pic);
@@ -180,10 +179,9 @@ TEST_F(AdobePlugInsProgram, HostileRequestsAreRefused)
         ASSERT_NE(nullptr, item);
         const unsigned long modified = pic->modified;
         messages.clear();
-        MainForm->AdobePlugInClick(item);
+        item->Click();  // as the menu does: the command's bracket around it
         gui::PumpUntilIdle();
-        EXPECT_EQ(c.noMemory ? std::vector<std::string>{Translate("NoMem").c_str()} : std::vector<std::string>(),
-                  messages);
+        EXPECT_EQ(std::vector<std::string>{Translate(c.message).c_str()}, messages);
         HideOutline();
         EXPECT_EQ(before, Pixels(pic));
         EXPECT_EQ(nullptr, pic->undoHead);
