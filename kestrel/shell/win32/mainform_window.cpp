@@ -97,6 +97,15 @@ void TMainForm::PaletteVisibClick(TObject*)
 
 void TMainForm::Contents1Click(TObject*) { Application->HelpCommand(HELP_FINDER, 0); }
 
+namespace {
+
+// A picture window is attached under the main window where it is placed
+// (one pixel up, sharing the frame line) or where the main window's bottom
+// snaps to it (flush).
+bool AttachedUnder(int top, int mainBottom) { return top == mainBottom - 1 || top == mainBottom; }
+
+}  // namespace
+
 // Called after every tool switch: the client area is exactly the bottom
 // dock's rows, and nothing is moved when nothing changed. The width only
 // grows, to the widest docked bar: a maximised window spans the screen.
@@ -110,10 +119,12 @@ void TMainForm::FitMainWindowToDock()
     int height = Dock->GetHeight();
     int delta = height - GetClientHeight();
     if (delta != 0) {
+        int oldBottom = GetTop() + GetHeight();
         SetClientHeight(height);
         for (int i = 0; i < ImageFormCount(); ++i) {
             TImageForm* f = GetImageForm(i);
-            if (f->GetTop() == GetTop() + GetHeight() - delta) f->SetTop(f->GetTop() + delta);
+            if (f->GetWindowState() != wsMinimized && AttachedUnder(f->GetTop(), oldBottom))
+                f->SetTop(f->GetTop() + delta);
         }
     }
     fitting_ = false;
