@@ -179,6 +179,19 @@ void TImageForm::FormActivate(TObject*)
     if (ImageWindowHost.clearActiveControl) ImageWindowHost.clearActiveControl();
 }
 
+namespace {
+// The question about a picture shows over it, owned by it: the active
+// window owns a message box, and a window closed just before (in the same
+// Close All or Exit) may still be active; its release, carried out while
+// the box waits, would take the box with it and count as Cancel, and as
+// the current window it would hand the activation to another picture.
+void ComeForward(TImageForm* f)
+{
+    ActivateImageWindow(f->Index);
+    if (f->HandleAllocated() && IsWindowVisible(f->GetHandle())) SetForegroundWindow(f->GetHandle());
+}
+}  // namespace
+
 // A modified picture is saved or given up only as the user says; a save
 // that fails or is cancelled keeps the window (and stops a shut-down).
 void TImageForm::FormCloseQuery(TObject*, bool& CanClose)
@@ -188,6 +201,7 @@ void TImageForm::FormCloseQuery(TObject*, bool& CanClose)
         return;
     }
     if (Picture.modified == 0) return;
+    ComeForward(this);
     int answer = ImageMessageBox(CloseQuestionText(Picture, Index), Translate("Warn"),
                                  MB_YESNOCANCEL | MB_ICONQUESTION);
     if (answer == IDNO) {
