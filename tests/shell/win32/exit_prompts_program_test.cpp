@@ -133,15 +133,16 @@ protected:
 
 struct ExitCase {
     const char* what;
-    int secondAnswer;
+    int firstAnswer, secondAnswer;
     bool ends;
 };
 
 TEST_F(ExitPrompts, EveryChangedPictureIsAskedAboutAndTheAnswersAreKept)
 {
     const ExitCase cases[] = {
-        {"No, then No", IDNO, true},
-        {"No, then Cancel", IDCANCEL, false},
+        {"No, then No", IDNO, IDNO, true},
+        {"No, then Cancel", IDNO, IDCANCEL, false},
+        {"Yes, then Yes: each saved under its name", IDYES, IDYES, true},
     };
     for (const ExitCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -149,7 +150,7 @@ TEST_F(ExitPrompts, EveryChangedPictureIsAskedAboutAndTheAnswersAreKept)
         ASSERT_NO_FATAL_FAILURE(StartWithTwoChanged());
         ChooseExit();
         // From the last window to the first; the unchanged one just closes.
-        EXPECT_NE(Answer(IDNO).find(names[1]), std::string::npos);
+        EXPECT_NE(Answer(c.firstAnswer).find(names[1]), std::string::npos);
         EXPECT_NE(Answer(c.secondAnswer).find(names[0]), std::string::npos);
         EXPECT_EQ(c.ends, Ended());
         if (!c.ends) {
@@ -158,20 +159,11 @@ TEST_F(ExitPrompts, EveryChangedPictureIsAskedAboutAndTheAnswersAreKept)
             EXPECT_EQ(Picture(2), nullptr);
             EXPECT_EQ(WaitForProcessMessageBox(program->Id(), 500), nullptr);
         }
-        for (int i = 0; i < 3; ++i) EXPECT_TRUE(written[size_t(i)] == ReadBytes(Path(names[i]))) << "nothing saved";
+        bool saved = c.secondAnswer == IDYES;
+        EXPECT_EQ(saved, written[0] != ReadBytes(Path(names[0])));
+        EXPECT_EQ(c.firstAnswer == IDYES, written[1] != ReadBytes(Path(names[1])));
+        EXPECT_TRUE(written[2] == ReadBytes(Path(names[2])));
     }
-}
-
-TEST_F(ExitPrompts, YesSavesEachChangedPictureUnderItsNameAndEnds)
-{
-    ASSERT_NO_FATAL_FAILURE(StartWithTwoChanged());
-    ChooseExit();
-    EXPECT_NE(Answer(IDYES).find(names[1]), std::string::npos);
-    EXPECT_NE(Answer(IDYES).find(names[0]), std::string::npos);
-    EXPECT_TRUE(Ended());
-    EXPECT_TRUE(written[0] != ReadBytes(Path(names[0])));
-    EXPECT_TRUE(written[1] != ReadBytes(Path(names[1])));
-    EXPECT_TRUE(written[2] == ReadBytes(Path(names[2])));
 }
 
 }  // namespace
