@@ -201,6 +201,7 @@ void TImageForm::FormCloseQuery(TObject*, bool& CanClose)
         return;
     }
     if (Picture.modified == 0) return;
+    TImageForm* previous = CurrentImageForm;
     ComeForward(this);
     int answer = ImageMessageBox(CloseQuestionText(Picture, Index), Translate("Warn"),
                                  MB_YESNOCANCEL | MB_ICONQUESTION);
@@ -208,23 +209,15 @@ void TImageForm::FormCloseQuery(TObject*, bool& CanClose)
         Picture.modified = 0;
         return;
     }
-    if (answer == IDYES && ImageWindowHost.saveCurrentPicture) {
-        TImageForm* form = CurrentImageForm;
-        UDBuffer* pic = CurrentPicture;
-        CurrentImageForm = this;
-        CurrentPicture = &Picture;
-        try {
-            ImageWindowHost.saveCurrentPicture();
-        } catch (...) {
-            CurrentImageForm = form;
-            CurrentPicture = pic;
-            throw;
-        }
-        CurrentImageForm = form;
-        CurrentPicture = pic;
-    }
+    if (answer == IDYES && ImageWindowHost.saveCurrentPicture) ImageWindowHost.saveCurrentPicture();
     CanClose = Picture.modified == 0;
-    if (!CanClose) ClosingCancelled = true;
+    if (CanClose) return;
+    ClosingCancelled = true;
+    // A kept picture gives the current place back, unless the window that
+    // had it was closed meanwhile (compared, never reached).
+    auto& forms = Forms();
+    if (previous != this && std::find(forms.begin(), forms.end(), previous) != forms.end())
+        ActivateImageWindow(previous->Index);
 }
 
 void TImageForm::FormClose(TObject*, TCloseAction& Action) { Action = caFree; }
