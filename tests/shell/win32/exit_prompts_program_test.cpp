@@ -38,8 +38,7 @@ BOOL CALLBACK FindViewOfPicture(HWND h, LPARAM data)
     return FALSE;
 }
 
-// A point of the view where the later windows, placed over the window's
-// middle, leave the picture showing.
+// A point of the view that the windows cascaded over it leave showing.
 bool UncoveredPoint(HWND window, HWND view, POINT& spot)
 {
     RECT r;
@@ -57,6 +56,7 @@ protected:
 
     void TearDown() override
     {
+        program.reset();  // a cancelled Exit leaves it running
         RemoveKey(HKEY_CURRENT_USER, ProgramKey);
         PictureFolderTest::TearDown();
     }
@@ -83,13 +83,17 @@ protected:
         for (int i = 0; i < 2; ++i) {
             HWND window = Picture(i);
             ASSERT_NE(window, nullptr) << names[i];
-            gui::InputKeyStroke(WORD('1' + i), VK_MENU);  // brings it forward
-            Sleep(300);
             HWND view = nullptr;
             EnumChildWindows(window, FindViewOfPicture, reinterpret_cast<LPARAM>(&view));
             ASSERT_NE(view, nullptr) << names[i];
             POINT spot;
-            ASSERT_TRUE(UncoveredPoint(window, view, spot)) << names[i];
+            bool forward = false;
+            for (int tries = 0; tries < 10 && !forward; ++tries) {
+                gui::InputKeyStroke(WORD('1' + i), VK_MENU);  // brings it forward
+                Sleep(300);
+                forward = UncoveredPoint(window, view, spot);
+            }
+            ASSERT_TRUE(forward) << names[i];
             ClickAtScreen(spot);
         }
     }
