@@ -121,10 +121,15 @@ void TTextForm::BuildControls()
     HelpBtn->SetName("HelpBtn");
 }
 
+// Called again by every click on the picture: the dialog comes back above
+// the picture (a maximised one was raised over it) and takes the keys, so
+// that the letters typed next are text, not the tools' hot keys.
 void TTextForm::ShowDialog()
 {
-    if (GetVisible()) return;
-    Show();
+    if (!GetVisible()) Show();
+    SetWindowPos(GetHandle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetForegroundWindow(GetHandle());
+    TextBox->SetFocus();
 }
 
 void TTextForm::HideDialog()

@@ -33,7 +33,8 @@ public:
     TLabel *ShadowLab, *SizeXLab, *SizeYLab, *XLab, *YLab;
     TGradientCaption* Cap;
 
-    // Shows the dialog with its controls restored; nothing when shown.
+    // Shows the dialog with its controls restored, or brings it to the
+    // front, with the keys in its text box.
     void ShowDialog();
     // Stores the settings and hides; the tool stays current.
     void HideDialog();

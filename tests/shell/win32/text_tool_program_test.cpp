@@ -58,6 +58,29 @@ GdiText DrawWithGdi(const char* text)
     return out;
 }
 
+// A press and release of the left button as the user's hand makes them, at
+// a point of the screen; the pointer stays there.
+void InputClickAt(POINT at)
+{
+    gui::InputMouseMoveTo(at.x, at.y);
+    // Both at once: a press on a caption button waits in its own loop for
+    // the release.
+    INPUT in[2] = {};
+    in[0].type = in[1].type = INPUT_MOUSE;
+    in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, in, sizeof in[0]);
+    gui::PumpUntilIdle();
+}
+
+// The top-level window that shows at the middle of this one.
+HWND TopWindowAtCentreOf(HWND h)
+{
+    RECT r;
+    GetWindowRect(h, &r);
+    return GetAncestor(WindowFromPoint(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}), GA_ROOT);
+}
+
 class TextToolProgram : public MainWindow {
 protected:
     TImageForm* f = nullptr;
@@ -185,6 +208,28 @@ TEST_F(TextToolProgram, TextIsTheFacesGlyphsWithOutlineAndShadowAtTheirOffsets)
         ASSERT_TRUE(UDBuffer::Undo(&f->Picture, true));
         EXPECT_TRUE(Changed(~0ul).empty()) << "undo restores the picture";
     }
+}
+
+// Mended: over a maximised picture a click on the picture left the keys
+// with the picture, and "Hello" went to the tools' hot keys.
+TEST_F(TextToolProgram, OverAMaximisedPictureTheLettersTypedAfterAClickGoIntoTheDialog)
+{
+    FocusWindow(f);
+    // What the system menu's Maximise sends: neither that menu by keys nor
+    // the caption button by a click maximises an unmanaged window here.
+    SendMessageA(f->GetHandle(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    gui::PumpUntilIdle();
+    ASSERT_TRUE(IsZoomed(f->GetHandle()));
+    PressT();
+    ASSERT_EQ(CurrentTool, &TextTool());
+    InputClickAt(f->ShowBuf->ClientToScreen(POINT{12, 12}));
+    gui::InputKeyStroke('H', VK_SHIFT);
+    for (char c : {'E', 'L', 'L', 'O'}) gui::InputKeyStroke(c);
+    HWND dialog = TextForm->GetHandle();
+    EXPECT_EQ(GetForegroundWindow(), dialog);
+    EXPECT_EQ(TopWindowAtCentreOf(dialog), dialog) << "the dialog shows above the picture";
+    EXPECT_EQ(TextForm->TextBox->GetText(), "Hello");
+    EXPECT_EQ(CurrentTool, &TextTool());
 }
 
 TEST_F(TextToolProgram, AnInputLanguageChangeSetsTheTextFontsCharacterSet)
