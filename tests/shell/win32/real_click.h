@@ -3,6 +3,8 @@
 #ifndef TESTS_SHELL_REAL_CLICK_H
 #define TESTS_SHELL_REAL_CLICK_H
 
+#include <gtest/gtest.h>
+
 #include "../../gui/win32/gui_harness.h"
 
 inline POINT ScreenCentreOf(HWND h)
@@ -26,14 +28,27 @@ inline POINT ScreenCentreOf(TControl* control)
 inline void ClickAtScreen(POINT p)
 {
     gui::InputMouseMoveTo(p.x, p.y);
-    INPUT in[2] = {};
-    in[0].type = in[1].type = INPUT_MOUSE;
-    in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    SendInput(2, in, sizeof in[0]);
-    gui::PumpUntilIdle();
+    gui::InputMouseClick();
     Sleep(200);
     gui::PumpUntilIdle();
+}
+
+// Maximises or restores a window of this program as a user does: it has no
+// system menu, so no frame buttons, and its caption is what is double-clicked.
+// The main window follows on its activity timer, given a moment here.
+inline void DoubleClickCaption(HWND h)
+{
+    RECT r;
+    GetWindowRect(h, &r);
+    POINT at{(r.left + r.right) / 2, r.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2};
+    ASSERT_EQ(SendMessageA(h, WM_NCHITTEST, 0, MAKELPARAM(at.x, at.y)), HTCAPTION);
+    gui::InputMouseMoveTo(at.x, at.y);
+    gui::InputMouseClick();
+    gui::InputMouseClick();
+    for (int i = 0; i < 10; ++i) {
+        Sleep(30);
+        gui::PumpUntilIdle();
+    }
 }
 
 #endif

@@ -7,6 +7,7 @@
 #include "brushes_tools.h"
 #include "colconv.h"
 #include "mainwindow_fixture.h"
+#include "real_click.h"
 #include "pixel_mask.h"
 #include "text_tool.h"
 #include "textform.h"
@@ -58,20 +59,6 @@ GdiText DrawWithGdi(const char* text)
     return out;
 }
 
-// A press and release of the left button as the user's hand makes them, at
-// a point of the screen; the pointer stays there.
-void InputClickAt(POINT at)
-{
-    gui::InputMouseMoveTo(at.x, at.y);
-    // Both at once: a press on a caption button waits in its own loop for
-    // the release.
-    INPUT in[2] = {};
-    in[0].type = in[1].type = INPUT_MOUSE;
-    in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    SendInput(2, in, sizeof in[0]);
-    gui::PumpUntilIdle();
-}
 
 // The top-level window that shows at the middle of this one.
 HWND TopWindowAtCentreOf(HWND h)
@@ -215,14 +202,11 @@ TEST_F(TextToolProgram, TextIsTheFacesGlyphsWithOutlineAndShadowAtTheirOffsets)
 TEST_F(TextToolProgram, OverAMaximisedPictureTheLettersTypedAfterAClickGoIntoTheDialog)
 {
     FocusWindow(f);
-    // What the system menu's Maximise sends: neither that menu by keys nor
-    // the caption button by a click maximises an unmanaged window here.
-    SendMessageA(f->GetHandle(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
-    gui::PumpUntilIdle();
+    DoubleClickCaption(f->GetHandle());
     ASSERT_TRUE(IsZoomed(f->GetHandle()));
     PressT();
     ASSERT_EQ(CurrentTool, &TextTool());
-    InputClickAt(f->ShowBuf->ClientToScreen(POINT{12, 12}));
+    ClickAtScreen(f->ShowBuf->ClientToScreen(POINT{12, 12}));
     gui::InputKeyStroke('H', VK_SHIFT);
     for (char c : {'E', 'L', 'L', 'O'}) gui::InputKeyStroke(c);
     HWND dialog = TextForm->GetHandle();
