@@ -89,6 +89,10 @@ protected:
             POINT spot;
             bool forward = false;
             for (int tries = 0; tries < 10 && !forward; ++tries) {
+                // The keys go to the foreground window, which need not be the
+                // program's while it starts.
+                SetForegroundWindow(window);
+                Sleep(100);
                 gui::InputKeyStroke(WORD('1' + i), VK_MENU);  // brings it forward
                 Sleep(300);
                 forward = UncoveredPoint(window, view, spot);
